@@ -1,0 +1,207 @@
+#include "foundations/code_page.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+#include <array>
+#include <mutex>
+#include <vector>
+
+#include "foundations/error.h"
+#include "foundations/utf8.h"
+
+namespace lexdraft {
+
+struct CodePage::Impl {
+  enum class Kind { SingleByte, MultiByte, Utf8 };
+  Kind kind = Kind::SingleByte;
+  std::string name;
+  // Single byte: byte -> unit, and unit -> byte + 1 (0: not in the code page).
+  std::array<char16_t, 256> toUnit{};
+  std::vector<std::uint16_t> toByte;
+  // Multi-byte code pages go through ICU; a converter is not reentrant.
+  mutable std::mutex mutex;
+  UConverter* converter = nullptr;
+
+  ~Impl() {
+    if (converter) ucnv_close(converter);
+  }
+};
+
+namespace {
+
+UConverter* openConverter(std::string_view name) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::string n(name);
+  UConverter* cnv = ucnv_open(n.c_str(), &status);
+  if (U_FAILURE(status) || !cnv) {
+    if (cnv) ucnv_close(cnv);
+    throw Error("", 0, "unknown code page \"" + n + "\"");
+  }
+  return cnv;
+}
+
+// Builds the byte table from ICU's round-trip mappings. A byte ICU leaves unmapped stands for the
+// code unit of the same value, as Windows does for 0x81, 0x8D, 0x8F, 0x90 and 0x9D of windows-1252.
+void buildSingleByteTables(UConverter* cnv, CodePage::Impl& impl) {
+  impl.toByte.assign(0x10000, 0);
+  std::array<bool, 256> mapped{};
+  for (int b = 0; b < 256; ++b) {
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(cnv);
+    ucnv_setToUCallBack(cnv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    char in = static_cast<char>(b);
+    UChar out[4];
+    int32_t len = ucnv_toUChars(cnv, out, 4, &in, 1, &status);
+    if (U_SUCCESS(status) && len == 1) {
+      impl.toUnit[b] = out[0];
+      mapped[b] = true;
+    }
+  }
+  for (int b = 0; b < 256; ++b) {
+    if (mapped[b] && impl.toByte[impl.toUnit[b]] == 0) impl.toByte[impl.toUnit[b]] = b + 1;
+  }
+  for (int b = 0; b < 256; ++b) {
+    if (mapped[b]) continue;
+    if (impl.toByte[b] == 0) {
+      impl.toUnit[b] = static_cast<char16_t>(b);
+      impl.toByte[b] = b + 1;
+    } else {
+      impl.toUnit[b] = 0xFFFD;
+    }
+  }
+  // Only inverses of byte mappings encode, so no best-fit ever applies.
+  for (int b = 0; b < 256; ++b) {
+    char16_t u = impl.toUnit[b];
+    if (u != 0xFFFD && impl.toByte[u] == 0) impl.toByte[u] = b + 1;
+  }
+}
+
+}  // namespace
+
+CodePage CodePage::open(std::string_view name) {
+  auto impl = std::make_shared<Impl>();
+  impl->name = std::string(name);
+  UConverter* cnv = openConverter(name);
+  if (ucnv_getType(cnv) == UCNV_UTF8) {
+    ucnv_close(cnv);
+    impl->kind = Impl::Kind::Utf8;
+    return CodePage(std::move(impl));
+  }
+  if (ucnv_getMaxCharSize(cnv) == 1) {
+    impl->kind = Impl::Kind::SingleByte;
+    buildSingleByteTables(cnv, *impl);
+    ucnv_close(cnv);
+    return CodePage(std::move(impl));
+  }
+  impl->kind = Impl::Kind::MultiByte;
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_setFallback(cnv, false);
+  ucnv_setSubstChars(cnv, "?", 1, &status);
+  impl->converter = cnv;
+  return CodePage(std::move(impl));
+}
+
+CodePage CodePage::utf8() {
+  static const CodePage page = open("UTF-8");
+  return page;
+}
+
+CodePage CodePage::windows1252() {
+  static const CodePage page = open("windows-1252");
+  return page;
+}
+
+const std::string& CodePage::name() const { return impl_->name; }
+bool CodePage::isSingleByte() const { return impl_->kind == Impl::Kind::SingleByte; }
+bool CodePage::isUtf8() const { return impl_->kind == Impl::Kind::Utf8; }
+
+void CodePage::appendDecoded(std::string_view bytes, std::u16string& out) const {
+  switch (impl_->kind) {
+    case Impl::Kind::Utf8:
+      appendUtf8AsUtf16(bytes, out);
+      return;
+    case Impl::Kind::SingleByte: {
+      std::size_t start = out.size();
+      out.resize(start + bytes.size());
+      char16_t* dst = out.data() + start;
+      for (unsigned char b : bytes) *dst++ = impl_->toUnit[b];
+      return;
+    }
+    case Impl::Kind::MultiByte: {
+      if (bytes.empty()) return;
+      std::lock_guard lock(impl_->mutex);
+      UErrorCode status = U_ZERO_ERROR;
+      ucnv_resetToUnicode(impl_->converter);
+      std::size_t start = out.size();
+      out.resize(start + bytes.size() + 1);
+      int32_t len = ucnv_toUChars(impl_->converter, reinterpret_cast<UChar*>(out.data() + start),
+                                  static_cast<int32_t>(bytes.size() + 1), bytes.data(),
+                                  static_cast<int32_t>(bytes.size()), &status);
+      out.resize(start + (U_SUCCESS(status) ? len : 0));
+      return;
+    }
+  }
+}
+
+void CodePage::appendEncoded(std::u16string_view text, std::string& out) const {
+  switch (impl_->kind) {
+    case Impl::Kind::Utf8:
+      appendUtf16AsUtf8(text, out);
+      return;
+    case Impl::Kind::SingleByte: {
+      std::size_t n = text.size();
+      out.reserve(out.size() + n);
+      for (std::size_t i = 0; i < n; ++i) {
+        char16_t u = text[i];
+        std::uint16_t b = impl_->toByte[u];
+        out.push_back(b ? static_cast<char>(b - 1) : '?');
+        // A character above U+FFFF is one character, so one "?".
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF)
+          ++i;
+      }
+      return;
+    }
+    case Impl::Kind::MultiByte: {
+      if (text.empty()) return;
+      std::lock_guard lock(impl_->mutex);
+      UErrorCode status = U_ZERO_ERROR;
+      ucnv_resetFromUnicode(impl_->converter);
+      std::size_t start = out.size();
+      std::size_t capacity = text.size() * 4 + 4;
+      out.resize(start + capacity);
+      int32_t len = ucnv_fromUChars(impl_->converter, out.data() + start,
+                                    static_cast<int32_t>(capacity),
+                                    reinterpret_cast<const UChar*>(text.data()),
+                                    static_cast<int32_t>(text.size()), &status);
+      out.resize(start + (U_SUCCESS(status) ? len : 0));
+      return;
+    }
+  }
+}
+
+std::u16string CodePage::decode(std::string_view bytes) const {
+  std::u16string out;
+  appendDecoded(bytes, out);
+  return out;
+}
+
+std::string CodePage::encode(std::u16string_view text) const {
+  std::string out;
+  appendEncoded(text, out);
+  return out;
+}
+
+bool CodePage::encodesAsQuestionMark(char16_t unit) const {
+  if (impl_->kind == Impl::Kind::SingleByte) {
+    std::uint16_t b = impl_->toByte[unit];
+    return b == 0 || b - 1 == '?';
+  }
+  if (impl_->kind == Impl::Kind::Utf8) return unit == u'?' || (unit >= 0xD800 && unit <= 0xDFFF);
+  char16_t one[1] = {unit};
+  std::string bytes = encode(std::u16string_view(one, 1));
+  return bytes == "?";
+}
+
+}  // namespace lexdraft

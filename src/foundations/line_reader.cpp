@@ -1,0 +1,218 @@
+#include "foundations/line_reader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "foundations/error.h"
+#include "foundations/utf8.h"
+
+namespace lexdraft {
+namespace {
+
+constexpr std::size_t kChunk = 1 << 20;
+
+std::FILE* openForReading(const std::string& path, bool readMissingAsEmpty, std::uint64_t* size) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    int err = errno;
+    if (err == ENOENT && readMissingAsEmpty) {
+      if (size) *size = 0;
+      return nullptr;
+    }
+    throw Error(path, 0, "cannot open the file: " + systemCause(err));
+  }
+  struct stat st {};
+  if (fstat(fileno(f), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      std::fclose(f);
+      throw Error(path, 0, "cannot open the file: it is a folder");
+    }
+    if (size) *size = static_cast<std::uint64_t>(st.st_size);
+  }
+  return f;
+}
+
+std::size_t readSome(std::FILE* f, char* dst, std::size_t n, const std::string& path) {
+  std::size_t got = std::fread(dst, 1, n, f);
+  if (got < n && std::ferror(f)) throw Error(path, 0, "cannot read the file: " + systemCause(errno));
+  return got;
+}
+
+// Bytes at the end of a UTF-8 chunk that begin a character not yet complete.
+std::size_t incompleteUtf8Tail(std::string_view s) {
+  std::size_t n = s.size();
+  for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+    unsigned char c = static_cast<unsigned char>(s[n - back]);
+    if ((c & 0xC0) == 0x80) continue;  // continuation byte: look further back
+    std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return need > back ? back : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+AnsiLineReader::AnsiLineReader(std::string path, IfMissing ifMissing) : path_(std::move(path)) {
+  file_ = openForReading(path_, ifMissing == IfMissing::ReadAsEmpty, &fileSize_);
+  eof_ = file_ == nullptr;
+  buffer_.resize(kChunk);
+}
+
+AnsiLineReader::~AnsiLineReader() {
+  if (file_) std::fclose(file_);
+}
+
+bool AnsiLineReader::fill() {
+  if (eof_) return false;
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a line longer than the buffer
+  std::size_t got = readSome(file_, buffer_.data() + end_, buffer_.size() - end_, path_);
+  if (got == 0) eof_ = true;
+  end_ += got;
+  return got > 0;
+}
+
+std::string_view AnsiLineReader::peek(std::size_t n) {
+  while (end_ - begin_ < n && fill()) {
+  }
+  return std::string_view(buffer_.data() + begin_, std::min(n, end_ - begin_));
+}
+
+bool AnsiLineReader::next(std::string_view& line) {
+  std::size_t scanFrom = begin_;
+  for (;;) {
+    const char* start = buffer_.data() + scanFrom;
+    const void* lf = std::memchr(start, '\n', end_ - scanFrom);
+    if (lf) {
+      std::size_t at = static_cast<const char*>(lf) - buffer_.data();
+      std::size_t stop = at;
+      if (stop > begin_ && buffer_[stop - 1] == '\r') --stop;
+      line = std::string_view(buffer_.data() + begin_, stop - begin_);
+      consumed_ += at + 1 - begin_;
+      begin_ = at + 1;
+      ++lineNumber_;
+      return true;
+    }
+    std::size_t scanned = end_ - begin_;
+    if (!fill()) break;
+    scanFrom = begin_ + scanned;
+  }
+  if (begin_ == end_) return false;
+  // The last line has no line end.
+  line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+  consumed_ += end_ - begin_;
+  begin_ = end_;
+  ++lineNumber_;
+  return true;
+}
+
+UnicodeLineReader::UnicodeLineReader(std::string path, IfMissing ifMissing)
+    : path_(std::move(path)) {
+  file_ = openForReading(path_, ifMissing == IfMissing::ReadAsEmpty, nullptr);
+  eof_ = file_ == nullptr;
+  if (!file_) return;
+  raw_.resize(kChunk);
+  std::size_t got = readSome(file_, raw_.data(), 3, path_);
+  std::string_view head(raw_.data(), got);
+  auto starts = [&](std::string_view bom) { return head.substr(0, bom.size()) == bom; };
+  if (starts("\xFF\xFE")) {
+    encoding_ = TextEncoding::Utf16LE;
+    pending_.assign(head.substr(2));
+  } else if (starts("\xFE\xFF")) {
+    encoding_ = TextEncoding::Utf16BE;
+    pending_.assign(head.substr(2));
+  } else if (starts("\xEF\xBB\xBF")) {
+    encoding_ = TextEncoding::Utf8;
+  } else {
+    // No byte-order mark: UTF-8 only when the whole file reads as zero-free, valid UTF-8.
+    std::string carry(head);
+    bool utf8 = true;
+    for (;;) {
+      std::size_t n = readSome(file_, raw_.data(), raw_.size(), path_);
+      carry.append(raw_.data(), n);
+      std::size_t keep = n > 0 ? incompleteUtf8Tail(carry) : 0;
+      std::string_view whole(carry.data(), carry.size() - keep);
+      if (whole.find('\0') != std::string_view::npos || !isValidUtf8(whole)) {
+        utf8 = false;
+        break;
+      }
+      carry.erase(0, carry.size() - keep);
+      if (n == 0) break;
+    }
+    encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Utf16LE;
+    std::rewind(file_);
+    pending_.clear();
+  }
+}
+
+UnicodeLineReader::~UnicodeLineReader() {
+  if (file_) std::fclose(file_);
+}
+
+bool UnicodeLineReader::fill() {
+  if (eof_) return false;
+  std::size_t got = readSome(file_, raw_.data(), raw_.size(), path_);
+  if (got == 0) eof_ = true;
+  std::string bytes = std::move(pending_);
+  pending_.clear();
+  bytes.append(raw_.data(), got);
+  std::size_t keep = 0;
+  if (!eof_) {
+    keep = encoding_ == TextEncoding::Utf8 ? incompleteUtf8Tail(bytes) : bytes.size() % 2;
+  }
+  pending_.assign(bytes, bytes.size() - keep, keep);
+  bytes.resize(bytes.size() - keep);
+  text_.erase(0, begin_);
+  begin_ = 0;
+  if (encoding_ == TextEncoding::Utf8) {
+    appendUtf8AsUtf16(bytes, text_);
+  } else {
+    std::size_t units = bytes.size() / 2;
+    bool big = encoding_ == TextEncoding::Utf16BE;
+    std::size_t start = text_.size();
+    text_.resize(start + units);
+    for (std::size_t i = 0; i < units; ++i) {
+      auto a = static_cast<unsigned char>(bytes[2 * i]);
+      auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
+      text_[start + i] = static_cast<char16_t>(big ? (a << 8 | b) : (b << 8 | a));
+    }
+  }
+  return got > 0 || !bytes.empty();
+}
+
+bool UnicodeLineReader::atEnd() {
+  while (begin_ == text_.size()) {
+    if (!fill() && begin_ == text_.size()) return true;
+  }
+  return false;
+}
+
+bool UnicodeLineReader::next(std::u16string_view& line) {
+  std::size_t scanFrom = begin_;
+  for (;;) {
+    std::size_t at = text_.find(u'\n', scanFrom);
+    if (at != std::u16string::npos) {
+      std::size_t stop = at;
+      if (stop > begin_ && text_[stop - 1] == u'\r') --stop;
+      line = std::u16string_view(text_).substr(begin_, stop - begin_);
+      begin_ = at + 1;
+      ++lineNumber_;
+      return true;
+    }
+    std::size_t scanned = text_.size() - begin_;
+    if (!fill()) break;
+    scanFrom = begin_ + scanned;
+  }
+  if (begin_ >= text_.size()) return false;
+  line = std::u16string_view(text_).substr(begin_);
+  begin_ = text_.size();
+  ++lineNumber_;
+  return true;
+}
+
+}  // namespace lexdraft

@@ -1,0 +1,141 @@
+#include "foundations/utf8.h"
+
+#include <cstdint>
+
+namespace lexdraft {
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// Length of the well-formed sequence at the start of s, 0 for a maximal invalid subpart whose
+// length is returned through invalidLength (Unicode's "maximal subpart" practice).
+std::size_t decodeOne(const unsigned char* s, std::size_t n, char32_t& cp, std::size_t& invalid) {
+  unsigned char b0 = s[0];
+  invalid = 1;
+  if (b0 < 0x80) {
+    cp = b0;
+    return 1;
+  }
+  std::size_t need;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    need = 1;
+    cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    need = 2;
+    cp = b0 & 0x0F;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    need = 3;
+    cp = b0 & 0x07;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  for (std::size_t i = 1; i <= need; ++i) {
+    if (i >= n) return 0;
+    unsigned char b = s[i];
+    if (b < lo || b > hi) return 0;
+    lo = 0x80;
+    hi = 0xBF;
+    cp = (cp << 6) | (b & 0x3F);
+    invalid = i + 1;
+  }
+  return need + 1;
+}
+
+}  // namespace
+
+void appendUtf8AsUtf16(std::string_view bytes, std::u16string& out) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t n = bytes.size();
+  std::size_t i = 0;
+  out.reserve(out.size() + n);
+  while (i < n) {
+    // ASCII runs are the common case in drawings.
+    while (i < n && s[i] < 0x80) out.push_back(static_cast<char16_t>(s[i++]));
+    if (i >= n) break;
+    char32_t cp;
+    std::size_t invalid;
+    std::size_t len = decodeOne(s + i, n - i, cp, invalid);
+    if (len == 0) {
+      out.push_back(kReplacement);
+      i += invalid;
+      continue;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+    i += len;
+  }
+}
+
+void appendUtf16AsUtf8(std::u16string_view text, std::string& out) {
+  std::size_t n = text.size();
+  out.reserve(out.size() + n);
+  for (std::size_t i = 0; i < n; ++i) {
+    char32_t cp = text[i];
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+      continue;
+    }
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = kReplacement;
+    }
+    if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+}
+
+std::u16string utf8ToUtf16(std::string_view bytes) {
+  std::u16string out;
+  appendUtf8AsUtf16(bytes, out);
+  return out;
+}
+
+std::string utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  appendUtf16AsUtf8(text, out);
+  return out;
+}
+
+bool isValidUtf8(std::string_view bytes) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (s[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t cp;
+    std::size_t invalid;
+    std::size_t len = decodeOne(s + i, n - i, cp, invalid);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace lexdraft

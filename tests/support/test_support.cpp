@@ -1,0 +1,81 @@
+#include "support/test_support.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "foundations/utf8.h"
+
+namespace lexdraft::testing {
+
+Answer RecordingInterface::askYesNo(const Message& question, Answer) {
+  Answer answer = questions.size() < answers.size() ? answers[questions.size()] : Answer::Yes;
+  questions.push_back(question);
+  return answer;
+}
+
+TempDir::TempDir() {
+  std::random_device entropy;
+  auto base = std::filesystem::temp_directory_path();
+  for (;;) {
+    path_ = base / ("lexdraft-test-" + std::to_string(entropy()));
+    if (std::filesystem::create_directory(path_)) break;
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  // Tests may take permissions away; give them back so everything can be removed.
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string utf16le(const std::string& utf8, bool withBom) {
+  std::u16string text = utf8ToUtf16(utf8);
+  std::string bytes = withBom ? std::string("\xFF\xFE") : std::string();
+  for (char16_t u : text) {
+    bytes.push_back(static_cast<char>(u & 0xFF));
+    bytes.push_back(static_cast<char>(u >> 8));
+  }
+  return bytes;
+}
+
+std::string fromUtf16le(const std::string& bytes) {
+  if (bytes.size() < 2 || bytes.substr(0, 2) != "\xFF\xFE")
+    throw std::runtime_error("no UTF-16LE byte-order mark");
+  std::u16string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                         static_cast<unsigned char>(bytes[i + 1]) << 8));
+  return utf16ToUtf8(text);
+}
+
+std::string crlfLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+std::string corpusFile(const std::string& relative) {
+  return (std::filesystem::path(LEXDRAFT_CORPUS) / relative).string();
+}
+
+bool corpusAvailable() { return std::filesystem::is_directory(LEXDRAFT_CORPUS); }
+
+}  // namespace lexdraft::testing

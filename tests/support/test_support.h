@@ -1,0 +1,64 @@
+// Shared helpers for the tests: a recording user interface, temporary folders, file access.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/user_interface.h"
+
+namespace lexdraft::testing {
+
+// Records everything a command does to the user; answers questions from a script.
+class RecordingInterface : public UserInterface {
+ public:
+  std::string log;
+  bool statusVisible = false;
+  bool closeButtonVisible = false;
+  std::vector<Message> questions;
+  std::vector<Message> messages;
+  std::vector<Answer> answers;  // answered in order; Yes when exhausted
+  int repaints = 0;
+  int textListRefreshes = 0;
+
+  void replaceLog(std::string_view text) override { log = std::string(text); }
+  void appendLog(std::string_view text) override { log += text; }
+  void showStatusWindow() override { statusVisible = true; }
+  void hideStatusWindow() override { statusVisible = false; }
+  void repaintStatusWindow() override { ++repaints; }
+  void setCloseButtonVisible(bool visible) override { closeButtonVisible = visible; }
+  Answer askYesNo(const Message& question, Answer defaultAnswer) override;
+  void showMessage(const Message& message) override { messages.push_back(message); }
+  void refreshTextFileList() override { ++textListRefreshes; }
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+// UTF-16LE bytes of UTF-8 text, with or without the byte-order mark.
+std::string utf16le(const std::string& utf8, bool withBom = true);
+// UTF-8 text of UTF-16LE bytes that start with the byte-order mark.
+std::string fromUtf16le(const std::string& bytes);
+
+// Lines joined with CR LF after each.
+std::string crlfLines(const std::vector<std::string>& lines);
+
+// Path of a drawing of the shared corpus (relative to the corpus folder).
+std::string corpusFile(const std::string& relative);
+bool corpusAvailable();
+
+}  // namespace lexdraft::testing
