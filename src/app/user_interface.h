@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lexdraft {
 
@@ -38,6 +39,11 @@ class UserInterface {
   virtual Answer askYesNo(const Message& question, Answer defaultAnswer) = 0;
   // A modal message with an OK button.
   virtual void showMessage(const Message& message) = 0;
+
+  // The identifiers ("##000007##") of one pair that its text file lacked, reported once the pair
+  // is done. By default one message each, "Error in file: wrong structure or corrupted identifier
+  // ##000007##"; a window may gather them into one message.
+  virtual void reportMissingIdentifiers(const std::vector<std::string>& identifiers);
 
   // The drawings' list (left) and the text files' list (right) are read again.
   virtual void refreshDrawingList() {}
