@@ -1,6 +1,7 @@
 #include "extract/extract_command.h"
 
 #include "extract/scanner.h"
+#include "foundations/drawing_check.h"
 #include "foundations/error.h"
 #include "foundations/file_system.h"
 #include "foundations/line_reader.h"
@@ -24,29 +25,14 @@ AnsiLineReader openDrawing(const std::string& path) {
   return AnsiLineReader(path, AnsiLineReader::IfMissing::ReadAsEmpty);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
-
-void checkAsciiDrawing(std::string_view head, const std::string& path) {
-  constexpr std::string_view kSaveAsAscii = "; save it as ASCII DXF and try again";
-  if (head.starts_with("AutoCAD Binary DXF"))
-    throw Error(path, 0, "this is a binary DXF file, not an ASCII DXF drawing" +
-                             std::string(kSaveAsAscii));
-  if (head.size() >= 6 && head.starts_with("AC10") && isDigit(head[4]) && isDigit(head[5]))
-    throw Error(path, 0, "this is a DWG file, not an ASCII DXF drawing" + std::string(kSaveAsAscii));
-  if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF"))
-    throw Error(path, 0,
-                "this drawing is saved as UTF-16 text, not as an ASCII DXF drawing" +
-                    std::string(kSaveAsAscii));
-}
 
 void extractDrawing(const std::string& drawingPath, const std::string& basePath,
                     const Options& options, const CodePage& ansi, UserInterface& ui) {
   std::int32_t ver = 0;
   {
     AnsiLineReader probe = openDrawing(drawingPath);
-    checkAsciiDrawing(probe.peek(32), drawingPath);
+    checkAsciiDrawing(probe.peek(kDrawingCheckBytes), drawingPath);
     UnicodeLineWriter textFile(basePath + std::string(kTextFileSuffix));
     UnicodeLineWriter skeletonFile(basePath + std::string(kSkeletonFileSuffix));
     ver = readDrawingVersion(probe);

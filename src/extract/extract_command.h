@@ -24,7 +24,4 @@ CommandOutcome extractSelection(const std::string& folder, const std::vector<Fil
 void extractDrawing(const std::string& drawingPath, const std::string& basePath,
                     const Options& options, const CodePage& ansi, UserInterface& ui);
 
-// Refuses binary DXF, DWG and UTF-16 files, which are no ASCII DXF drawing. Throws lexdraft::Error.
-void checkAsciiDrawing(std::string_view firstBytes, const std::string& path);
-
 }  // namespace lexdraft
