@@ -2,7 +2,7 @@
 //
 //   measure_run [--stdout FILE] [--ok-status N]... -- COMMAND [ARG...]
 //
-// Prints "SECONDS PEAK_RSS_KB EXIT_STATUS" on one line. The command's standard output goes to
+// Prints "WALL_SECONDS USER_SECONDS SYSTEM_SECONDS PEAK_RSS_KB EXIT_STATUS" on one line. The command's standard output goes to
 // FILE (or /dev/null), its standard error to ours. Exits 1 when the command fails with a status
 // other than 0 and those allowed.
 #include <fcntl.h>
@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::printf("%.4f %ld %d\n", seconds, usage.ru_maxrss, code);
+  auto cpu = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  std::printf("%.4f %.4f %.4f %ld %d\n", seconds, cpu(usage.ru_utime), cpu(usage.ru_stime),
+              usage.ru_maxrss, code);
   for (int ok : okStatus)
     if (code == ok) return 0;
   return 1;
