@@ -102,14 +102,17 @@ TEST(Scanner, SplitsValuesIntoFormattingRunsAndSegments) {
       {"5|10", "##000001##|10", {"5"}},
       {"\\pxqc;Text", "\\p##000001##", {"xqc;Text"}},
       {"caf\\u+00e9", "##000001##", {"caf\\u+00e9"}},  // small u: no escape, kept as typed
-      {"a\\U+00e9b", "##000001##", {"a\xC3\xA9" "b"}},
+      {"a\\U+00e9b",
+       "##000001##",
+       {"a\xC3\xA9"
+        "b"}},
       {"{\\fArial|b0;Part two}", "{\\fArial|b0;##000001##}", {"Part two"}},
       {"a}b", "##000001##}##000002##", {"a", "b"}},
-      {"{abc}", "{##000001##}", {"abc"}},                  // a lone brace is no formatting code
+      {"{abc}", "{##000001##}", {"abc"}},  // a lone brace is no formatting code
       {"\\LUnder\\l line", "\\L##000001##\\l##000002##", {"Under", " line"}},
       {"12 \\P 34", "##000001##\\P##000002##", {"12 ", " 34"}},
       {"\\H2.5x;Big", "\\H2.5x;##000001##", {"Big"}},
-      {"x\\~y", "##000001##\\~y", {"x"}},                   // a code without end runs to the end
+      {"x\\~y", "##000001##\\~y", {"x"}},  // a code without end runs to the end
       {"ends with \\", "##000001##\\", {"ends with "}},
   };
   for (const auto& c : cases) {
@@ -145,27 +148,43 @@ ScanOptions opts(bool dtext, bool mtext, bool leader, bool otros) {
 
 TEST(Scanner, ObjectSelectionFollowsMarkersAndOptions) {
   const SelectionCase cases[] = {
-      {"other objects select MTEXT before its marker", opts(true, false, true, true),
-       {"AcDbEntity", "AcDbMText", "  1", "M"}, {"M"}},
-      {"an AcDb line deselects when other objects are off", opts(true, false, true, false),
-       {"AcDbText", "AcDbEntity", "AcDbMText", "  1", "M"}, {}},
-      {"a named marker whose option is off keeps the selection", opts(true, false, true, false),
-       {"AcDbText", "AcDbMText", "  1", "M"}, {"M"}},
+      {"other objects select MTEXT before its marker",
+       opts(true, false, true, true),
+       {"AcDbEntity", "AcDbMText", "  1", "M"},
+       {"M"}},
+      {"an AcDb line deselects when other objects are off",
+       opts(true, false, true, false),
+       {"AcDbText", "AcDbEntity", "AcDbMText", "  1", "M"},
+       {}},
+      {"a named marker whose option is off keeps the selection",
+       opts(true, false, true, false),
+       {"AcDbText", "AcDbMText", "  1", "M"},
+       {"M"}},
       {"leaders", opts(false, false, true, false), {"AcDbMLeader", "304", "L"}, {"L"}},
-      {"leader context data", opts(false, false, true, false),
-       {"AcDbAnnotScaleObjectContextData", "  1", "C"}, {"C"}},
-      {"table cells and fields follow DTEXT", opts(true, false, false, false),
-       {"CELL_VALUE", "  1", "cell", "ACFD_FIELD_VALUE", "  1", "field"}, {"cell", "field"}},
-      {"only the first segment of an object", opts(true, true, true, false),
+      {"leader context data",
+       opts(false, false, true, false),
+       {"AcDbAnnotScaleObjectContextData", "  1", "C"},
+       {"C"}},
+      {"table cells and fields follow DTEXT",
+       opts(true, false, false, false),
+       {"CELL_VALUE", "  1", "cell", "ACFD_FIELD_VALUE", "  1", "field"},
+       {"cell", "field"}},
+      {"only the first segment of an object",
+       opts(true, true, true, false),
        {"AcDbText", "  1", "first", "  1", "second", "AcDbText", "  1", "third"},
        {"first", "third"}},
-      {"unpadded group codes are no group codes", opts(true, true, true, false),
-       {"AcDbText", "1", "one", " 1", "two"}, {}},
-      {"release 12: the object stays selected until a segment", opts(true, true, true, false),
+      {"unpadded group codes are no group codes",
+       opts(true, true, true, false),
+       {"AcDbText", "1", "one", " 1", "two"},
+       {}},
+      {"release 12: the object stays selected until a segment",
+       opts(true, true, true, false),
        {"  0", "TEXT", "  1", "\\P", "  0", "LINE", "  1", "later", "  1", "not this"},
        {"later"}},
-      {"a value that reads as a marker acts as one", opts(true, true, true, false),
-       {"AcDbMText", "  1", "\\P", "  1", "AcDbText", "  1", "x"}, {"AcDbText", "x"}},
+      {"a value that reads as a marker acts as one",
+       opts(true, true, true, false),
+       {"AcDbMText", "  1", "\\P", "  1", "AcDbText", "  1", "x"},
+       {"AcDbText", "x"}},
       {"chunks wait for the next text value, even of a later object",
        opts(true, true, true, false),
        {"AcDbMText", "  3", "abc ", "  1", "", "  0", "TEXT", "AcDbText", "  1", "def"},
@@ -180,13 +199,32 @@ TEST(Scanner, ObjectSelectionFollowsMarkersAndOptions) {
 }
 
 TEST(Scanner, HeaderAndClassesHoldNoTexts) {
-  const Lines drawing = {
-      "  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1015", "  9", "$MENU",
-      "  1", ".", "  0", "ENDSEC", "  0", "SECTION", "  2", "CLASSES", "  0", "CLASS", "  1",
-      "MLEADER", "  2", "AcDbMLeader", "  3", "ACDB_MLEADER_CLASS", "  0", "CLASS", "  1",
-      "RASTERVARIABLES", "  2", "AcDbRasterVariables", "  3", "ISM", "  0", "ENDSEC", "  0",
-      "SECTION", "  2", "ENTITIES", "  0", "TEXT", "100", "AcDbEntity", "100", "AcDbText", "  1",
-      "Translate me", "  0", "ENDSEC", "  0", "EOF"};
+  const Lines drawing = {"  0", "SECTION",
+                         "  2", "HEADER",
+                         "  9", "$ACADVER",
+                         "  1", "AC1015",
+                         "  9", "$MENU",
+                         "  1", ".",
+                         "  0", "ENDSEC",
+                         "  0", "SECTION",
+                         "  2", "CLASSES",
+                         "  0", "CLASS",
+                         "  1", "MLEADER",
+                         "  2", "AcDbMLeader",
+                         "  3", "ACDB_MLEADER_CLASS",
+                         "  0", "CLASS",
+                         "  1", "RASTERVARIABLES",
+                         "  2", "AcDbRasterVariables",
+                         "  3", "ISM",
+                         "  0", "ENDSEC",
+                         "  0", "SECTION",
+                         "  2", "ENTITIES",
+                         "  0", "TEXT",
+                         "100", "AcDbEntity",
+                         "100", "AcDbText",
+                         "  1", "Translate me",
+                         "  0", "ENDSEC",
+                         "  0", "EOF"};
   Pair pair = scan(drawing, opts(true, true, true, false));
   EXPECT_EQ(pair.text, (Lines{"##000001##", "Translate me"}));
   Lines expectedSkeleton = drawing;
@@ -207,7 +245,8 @@ TEST(Scanner, DecodesByVersion) {
   Pair ansi = scan(drawing, {}, 1018);  // the same bytes as windows-1252 characters
   EXPECT_EQ(ansi.skeleton[1], "Ebene \xC3\x83\xC2\xA4");
   EXPECT_EQ(ansi.text[1], "Caf\xC3\x83\xC2\xA9");
-  Pair east = scan({"AcDbText", "  1", "\xD6\xD0\xCE\xC4"}, {}, 1015, CodePage::open("windows-936"));
+  Pair east =
+      scan({"AcDbText", "  1", "\xD6\xD0\xCE\xC4"}, {}, 1015, CodePage::open("windows-936"));
   EXPECT_EQ(east.text[1], "\xE4\xB8\xAD\xE6\x96\x87");
 }
 
