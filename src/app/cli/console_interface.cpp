@@ -45,12 +45,20 @@ void ConsoleInterface::writeLog(std::string_view text) {
   streams_.out.flush();
 }
 
-void ConsoleInterface::replaceLog(std::string_view text) { writeLog(text); }
-void ConsoleInterface::appendLog(std::string_view text) { writeLog(text); }
+void ConsoleInterface::replaceLog(std::string_view text) {
+  writeLog(text);
+}
+void ConsoleInterface::appendLog(std::string_view text) {
+  writeLog(text);
+}
 
-void ConsoleInterface::hideStatusWindow() { eraseBar(); }
+void ConsoleInterface::hideStatusWindow() {
+  eraseBar();
+}
 
-void ConsoleInterface::repaintStatusWindow() { streams_.out.flush(); }
+void ConsoleInterface::repaintStatusWindow() {
+  streams_.out.flush();
+}
 
 Answer ConsoleInterface::askYesNo(const Message& question, Answer defaultAnswer) {
   eraseBar();
@@ -59,8 +67,9 @@ Answer ConsoleInterface::askYesNo(const Message& question, Answer defaultAnswer)
   if (answers_ == AnswerMode::AlwaysYes) return Answer::Yes;
   if (answers_ == AnswerMode::AlwaysNo) return Answer::No;
   if (!streams_.interactive) {
-    streams_.err << text << "\nNo terminal to answer on, so the answer is No; use --yes to "
-                            "overwrite.\n"
+    streams_.err << text
+                 << "\nNo terminal to answer on, so the answer is No; use --yes to "
+                    "overwrite.\n"
                  << std::flush;
     return Answer::No;
   }
