@@ -1,10 +1,10 @@
-// Runs one command and reports its wall time and peak resident memory, for bench/run.sh:
+// Runs one command and reports its time and peak resident memory, for bench/run.sh:
 //
 //   measure_run [--stdout FILE] [--ok-status N]... -- COMMAND [ARG...]
 //
-// Prints "WALL_SECONDS USER_SECONDS SYSTEM_SECONDS PEAK_RSS_KB EXIT_STATUS" on one line. The command's standard output goes to
-// FILE (or /dev/null), its standard error to ours. Exits 1 when the command fails with a status
-// other than 0 and those allowed.
+// Prints "WALL_SECONDS USER_SECONDS SYSTEM_SECONDS PEAK_RSS_KB EXIT_STATUS" on one line. The
+// command's standard output goes to FILE (or /dev/null), its standard error to ours. Exits 1 when
+// the command fails with a status other than 0 and those allowed.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

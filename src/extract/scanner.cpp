@@ -1,5 +1,8 @@
 #include "extract/scanner.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "foundations/codecs.h"
 #include "foundations/error.h"
 
@@ -8,44 +11,67 @@ namespace {
 
 enum class Marker { None, Text, MText, Leader, Other };
 
+// Whole-line comparison with a literal; the fixed length lets the compiler compare in place.
+template <std::size_t N>
+bool is(std::string_view line, const char (&literal)[N]) {
+  return line.size() == N - 1 && std::memcmp(line.data(), literal, N - 1) == 0;
+}
+
 // Named markers select by their option; other "AcDb" lines select by chkOtros.
 Marker classifyMarker(std::string_view line) {
-  if (line == "AcDbText" || line == "TEXT" || line == "CELL_VALUE" || line == "ACFD_FIELD_VALUE")
-    return Marker::Text;
-  if (line == "AcDbMText") return Marker::MText;
-  if (line == "AcDbMLeader" || line == "AcDbAnnotScaleObjectContextData") return Marker::Leader;
-  if (line.starts_with("AcDb")) return Marker::Other;
-  return Marker::None;
+  // Most lines are group codes and numbers: every marker is longer than three characters and
+  // starts with "A", "T" or "C".
+  if (line.size() < 4) return Marker::None;
+  switch (line[0]) {
+    case 'A':
+      if (std::memcmp(line.data(), "AcDb", 4) == 0) {
+        if (is(line, "AcDbText")) return Marker::Text;
+        if (is(line, "AcDbMText")) return Marker::MText;
+        if (is(line, "AcDbMLeader") || is(line, "AcDbAnnotScaleObjectContextData"))
+          return Marker::Leader;
+        return Marker::Other;
+      }
+      return is(line, "ACFD_FIELD_VALUE") ? Marker::Text : Marker::None;
+    case 'T':
+      return is(line, "TEXT") ? Marker::Text : Marker::None;
+    case 'C':
+      return is(line, "CELL_VALUE") ? Marker::Text : Marker::None;
+    default:
+      return Marker::None;
+  }
 }
 
 bool isTextGroupCode(std::string_view line) {
-  return line == "  1" || line == "  3" || line == "  4" || line == "304";
-}
-
-bool isAscii(std::string_view bytes) {
-  unsigned char any = 0;
-  for (unsigned char b : bytes) any |= b;
-  return any < 0x80;
+  return is(line, "  1") || is(line, "  3") || is(line, "  4") || is(line, "304");
 }
 
 char16_t upper(char16_t c) {
   return c >= u'a' && c <= u'z' ? c - 32 : c;
 }
 
-void writeSkeletonLine(ScannerState& state, ScanTarget& target, std::string_view line) {
-  if (line.empty()) {
-    target.skeletonFile.writeLine(u" ");
-  } else if (line == " ") {
-    // A real one-space line must not read back as an empty drawing line.
-    target.skeletonFile.writeLine(u"\\U+0020");
-  } else if (isAscii(line)) {
-    target.skeletonFile.writeAscii(line);
-    target.skeletonFile.write(u"\r\n");
-  } else {
-    state.decoded.clear();
-    appendDecodificar(line, target.ver, target.ansi, state.decoded);
-    target.skeletonFile.writeLine(state.decoded);
+[[gnu::noinline]] void writeDecodedSkeletonLine(ScannerState& state, ScanTarget& target,
+                                                std::string_view line) {
+  state.decoded.clear();
+  appendDecodificar(line, target.ver, target.ansi, state.decoded);
+  target.skeletonFile.writeLine(state.decoded);
+}
+
+[[gnu::always_inline]] inline void writeSkeletonLine(ScannerState& state, ScanTarget& target,
+                                                     std::string_view line) {
+  UnicodeLineWriter& skeleton = target.skeletonFile;
+  if (line.size() <= 1) {
+    if (line.empty()) {
+      skeleton.writeLine(u" ");
+      return;
+    }
+    if (line[0] == ' ') {
+      // A real one-space line must not read back as an empty drawing line.
+      skeleton.writeLine(u"\\U+0020");
+      return;
+    }
   }
+  if (skeleton.writeAsciiLine(line)) return;
+  writeDecodedSkeletonLine(state, target, line);
 }
 
 // The first seven characters of the line as read.
@@ -94,7 +120,22 @@ void scanDrawing(AnsiLineReader& lines, ScanTarget& target) {
   }
 }
 
-void scanLine(ScannerState& state, ScanTarget& target, std::string_view line) {
+namespace {
+
+// A line of three characters (group codes) as one number, so that a line is compared with every
+// group code of interest at once.
+constexpr std::uint32_t codeKey(const char (&code)[4]) {
+  return static_cast<unsigned char>(code[0]) | static_cast<unsigned char>(code[1]) << 8 |
+         static_cast<unsigned char>(code[2]) << 16;
+}
+std::uint32_t codeKey(std::string_view line) {
+  return static_cast<unsigned char>(line[0]) | static_cast<unsigned char>(line[1]) << 8 |
+         static_cast<unsigned char>(line[2]) << 16;
+}
+
+// Every case, including the rare ones: text values, coordinates, section starts, HEADER and
+// CLASSES.
+[[gnu::noinline]] void scanAnyLine(ScannerState& state, ScanTarget& target, std::string_view line) {
   if (line.empty()) state.textNext = false;
 
   std::string_view handled = line;
@@ -119,25 +160,57 @@ void scanLine(ScannerState& state, ScanTarget& target, std::string_view line) {
   state.textNext = false;
 
   bool entersSection =
-      state.previousLineIsSectionCode && (handled == "HEADER" || handled == "CLASSES");
+      state.previousLineIsSectionCode && (is(handled, "HEADER") || is(handled, "CLASSES"));
   if (entersSection) {
     state.inHeaderOrClasses = true;
     state.objectSelected = false;
-  } else if (state.inHeaderOrClasses && handled == "ENDSEC") {
+  } else if (state.inHeaderOrClasses && is(handled, "ENDSEC")) {
     state.inHeaderOrClasses = false;
   }
   if (!state.inHeaderOrClasses) {
     selectObject(state, target.options, handled);
     if (state.objectSelected && isTextGroupCode(handled)) state.textNext = true;
     if (target.options.coordinates && state.objectSelected) {
-      if (handled == " 10") state.wantX = true;
-      if (handled == " 20") state.wantY = true;
-      if (handled == " 30") state.wantZ = true;
+      if (is(handled, " 10")) state.wantX = true;
+      if (is(handled, " 20")) state.wantY = true;
+      if (is(handled, " 30")) state.wantZ = true;
     }
   }
-  state.previousLineIsChunkCode = handled == "  3";
-  state.previousLineIsSectionCode = handled == "  2";
+  state.previousLineIsChunkCode = is(handled, "  3");
+  state.previousLineIsSectionCode = is(handled, "  2");
   if (joined) state.chunkText.clear();
+}
+
+}  // namespace
+
+void scanLine(ScannerState& state, ScanTarget& target, std::string_view line) {
+  // Most lines come with no text value or coordinate due, outside HEADER and CLASSES and not
+  // after a section code: for them scanAnyLine comes down to the steps below.
+  if (state.textNext || state.wantX || state.wantY || state.wantZ ||
+      state.previousLineIsSectionCode || state.inHeaderOrClasses) {
+    scanAnyLine(state, target, line);
+    return;
+  }
+  writeSkeletonLine(state, target, line);
+  if (line.size() == 3) {
+    std::uint32_t code = codeKey(line);
+    if (state.objectSelected) {
+      if (code == codeKey("  1") || code == codeKey("  3") || code == codeKey("  4") ||
+          code == codeKey("304"))
+        state.textNext = true;
+      if (target.options.coordinates) {
+        if (code == codeKey(" 10")) state.wantX = true;
+        if (code == codeKey(" 20")) state.wantY = true;
+        if (code == codeKey(" 30")) state.wantZ = true;
+      }
+    }
+    state.previousLineIsChunkCode = code == codeKey("  3");
+    state.previousLineIsSectionCode = code == codeKey("  2");
+  } else {
+    // Markers are longer than three characters.
+    if (line.size() > 3) selectObject(state, target.options, line);
+    state.previousLineIsChunkCode = false;
+  }
 }
 
 void splitTextValue(ScannerState& state, ScanTarget& target, std::string_view value) {

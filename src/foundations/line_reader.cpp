@@ -57,7 +57,7 @@ std::size_t incompleteUtf8Tail(std::string_view s) {
 AnsiLineReader::AnsiLineReader(std::string path, IfMissing ifMissing) : path_(std::move(path)) {
   file_ = openForReading(path_, ifMissing == IfMissing::ReadAsEmpty, &fileSize_);
   eof_ = file_ == nullptr;
-  buffer_.resize(kChunk);
+  buffer_.resize(kChunk + kSlack);
 }
 
 AnsiLineReader::~AnsiLineReader() {
@@ -71,8 +71,12 @@ bool AnsiLineReader::fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a line longer than the buffer
-  std::size_t got = readSome(file_, buffer_.data() + end_, buffer_.size() - end_, path_);
+  std::size_t capacity = buffer_.size() - kSlack;
+  if (end_ == capacity) {  // a line longer than the buffer
+    capacity *= 2;
+    buffer_.resize(capacity + kSlack);
+  }
+  std::size_t got = readSome(file_, buffer_.data() + end_, capacity - end_, path_);
   if (got == 0) eof_ = true;
   end_ += got;
   return got > 0;
@@ -84,24 +88,17 @@ std::string_view AnsiLineReader::peek(std::size_t n) {
   return std::string_view(buffer_.data() + begin_, std::min(n, end_ - begin_));
 }
 
-bool AnsiLineReader::next(std::string_view& line) {
-  std::size_t scanFrom = begin_;
+bool AnsiLineReader::nextAfterFill(std::string_view& line) {
+  // The buffer holds no line end from begin_ on.
   for (;;) {
-    const char* start = buffer_.data() + scanFrom;
-    const void* lf = std::memchr(start, '\n', end_ - scanFrom);
-    if (lf) {
-      std::size_t at = static_cast<const char*>(lf) - buffer_.data();
-      std::size_t stop = at;
-      if (stop > begin_ && buffer_[stop - 1] == '\r') --stop;
-      line = std::string_view(buffer_.data() + begin_, stop - begin_);
-      consumed_ += at + 1 - begin_;
-      begin_ = at + 1;
-      ++lineNumber_;
-      return true;
-    }
     std::size_t scanned = end_ - begin_;
     if (!fill()) break;
-    scanFrom = begin_ + scanned;
+    const char* lf = findLineEnd(buffer_.data() + begin_ + scanned, buffer_.data() + end_);
+    if (lf) {
+      std::size_t length = lf - (buffer_.data() + begin_);
+      takeLine(line, length, length + 1);
+      return true;
+    }
   }
   if (begin_ == end_) return false;
   // The last line has no line end.

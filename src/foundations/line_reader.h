@@ -2,8 +2,14 @@
 // gives no extra empty line. Lines are views into the reader's buffer, valid until the next read.
 #pragma once
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +27,15 @@ class AnsiLineReader {
   AnsiLineReader& operator=(const AnsiLineReader&) = delete;
 
   // The next line without its line end; false at the end of the file.
-  bool next(std::string_view& line);
+  bool next(std::string_view& line) {
+    // Most lines are already in the buffer.
+    const char* start = buffer_.data() + begin_;
+    const char* lf = findLineEnd(start, buffer_.data() + end_);
+    if (!lf) return nextAfterFill(line);
+    std::size_t length = lf - start;
+    takeLine(line, length, length + 1);
+    return true;
+  }
   // The 1-based number of the line last returned.
   std::uint64_t lineNumber() const { return lineNumber_; }
   std::uint64_t bytesConsumed() const { return consumed_; }
@@ -31,7 +45,38 @@ class AnsiLineReader {
   std::string_view peek(std::size_t n);
 
  private:
+  // The buffer keeps this many bytes beyond its data, so that line ends are searched for a
+  // block at a time without a byte loop at the end.
+  static constexpr std::size_t kSlack = 16;
+  // The first line end in [p, end), or nullptr; reads up to 15 bytes beyond end.
+  static const char* findLineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; p < end; p += 16) {
+      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+      if (found) {
+        const char* at = p + std::countr_zero(found);
+        return at < end ? at : nullptr;
+      }
+    }
+    return nullptr;
+#else
+    return static_cast<const char*>(std::memchr(p, '\n', end - p));
+#endif
+  }
+
   bool fill();
+  bool nextAfterFill(std::string_view& line);
+  // The line of length bytes at begin_, followed by a line end (skip bytes in all).
+  void takeLine(std::string_view& line, std::size_t length, std::size_t skip) {
+    const char* start = buffer_.data() + begin_;
+    if (length > 0 && start[length - 1] == '\r') --length;
+    line = std::string_view(start, length);
+    consumed_ += skip;
+    begin_ += skip;
+    ++lineNumber_;
+  }
 
   std::string path_;
   std::FILE* file_ = nullptr;

@@ -37,7 +37,7 @@ OutputFile::OutputFile(std::string targetPath) : target_(std::move(targetPath)) 
     temporary_.clear();
     throw Error(target_, 0, "cannot create the file: " + systemCause(err));
   }
-  buffer_.reserve(kBufferSize);
+  buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
 }
 
 OutputFile::~OutputFile() {
@@ -58,10 +58,20 @@ void OutputFile::writeThrough(std::string_view bytes) {
   }
 }
 
+void OutputFile::writeBeyondBuffer(std::string_view bytes) {
+  flush();
+  if (bytes.size() > kBufferSize) {
+    writeThrough(bytes);
+  } else {
+    std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+    used_ = bytes.size();
+  }
+}
+
 void OutputFile::flush() {
-  if (buffer_.empty()) return;
-  writeThrough(std::string_view(buffer_.data(), buffer_.size()));
-  buffer_.clear();
+  if (used_ == 0) return;
+  writeThrough(std::string_view(buffer_.get(), used_));
+  used_ = 0;
 }
 
 void OutputFile::commit() {

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace lexdraft {
 
@@ -18,14 +19,24 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
+  // Bytes are gathered in a buffer of this size and written a buffer at a time.
+  static constexpr std::size_t kBufferSize = 1 << 20;
+
   void write(std::string_view bytes) {
-    if (buffer_.size() + bytes.size() > kBufferSize) flush();
-    if (bytes.size() > kBufferSize) {
-      writeThrough(bytes);
-      return;
+    if (bytes.size() <= kBufferSize - used_) {
+      if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+    } else {
+      writeBeyondBuffer(bytes);
     }
-    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
   }
+  // Room for n bytes (at most kBufferSize) to be filled in place, so that converting writers need
+  // no buffer of their own; advance(k) then keeps the first k of them.
+  char* reserve(std::size_t n) {
+    if (n > kBufferSize - used_) flush();
+    return buffer_.get() + used_;
+  }
+  void advance(std::size_t n) { used_ += n; }
   void flush();
   // Flushes, closes and renames the temporary file over the target.
   void commit();
@@ -36,13 +47,14 @@ class OutputFile {
   const std::string& temporaryPath() const { return temporary_; }
 
  private:
-  static constexpr std::size_t kBufferSize = 1 << 20;
+  void writeBeyondBuffer(std::string_view bytes);
   void writeThrough(std::string_view bytes);
 
   std::string target_;
   std::string temporary_;
   int fd_ = -1;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
 };
 
 // Temporary files of OutputFile are named "." + target name + ".XXXXXX.lexdraft-tmp".
