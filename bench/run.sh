@@ -101,7 +101,9 @@ for flavour in ac1015 ac1027; do
     drawing=$(drawing_for "$flavour" "$size")
     bytes=$(stat -c %s "$drawing")
     base=${drawing%.dxf}
+    # Each run writes fresh files: removing a previous output is left out of every figure.
     for ((r = 0; r < repeat; r++)); do
+      rm -f "$data/iconv.out" "$base"-trans1.txt "$base"-trans2.txt
       # glibc's WINDOWS-1252 lacks the five bytes Windows leaves undefined, which occur inside
       # UTF-8 characters: -c skips them instead of stopping, and then ends with status 1.
       run "$flavour $size $iconv_in_label" "$bytes" --stdout "$data/iconv.out" --ok-status 1 -- \
@@ -115,6 +117,7 @@ for flavour in ac1015 ac1027; do
       skeleton=$base-trans2.txt
       skeleton_bytes=$(stat -c %s "$skeleton")
       for ((r = 0; r < repeat; r++)); do
+        rm -f "$data/iconv.out" "$base"-trans.bak "$base"-trans.dxf
         run "$flavour $size $iconv_out_label" "$skeleton_bytes" --stdout "$data/iconv.out" \
           --ok-status 1 -- iconv -c -f UTF-16LE -t WINDOWS-1252 "$skeleton"
         run "$flavour $size $rebuild_label" "$skeleton_bytes" -- \

@@ -42,7 +42,17 @@ void ConsoleInterface::writeLog(std::string_view text) {
   } else {
     partialLine_ = plain.substr(lastBreak + 1);
   }
+  flushLog(lastBreak != std::string::npos);
+}
+
+void ConsoleInterface::flushLog(bool lineEnded) {
+  // A long drawing writes thousands of progress dots a second; one system call each would cost
+  // more than the extraction's own writing. Finished lines show at once, dots within a moment.
+  constexpr auto kDotInterval = std::chrono::milliseconds(50);
+  auto now = std::chrono::steady_clock::now();
+  if (!lineEnded && now - lastFlush_ < kDotInterval) return;
   streams_.out.flush();
+  lastFlush_ = now;
 }
 
 void ConsoleInterface::replaceLog(std::string_view text) {
@@ -57,7 +67,7 @@ void ConsoleInterface::hideStatusWindow() {
 }
 
 void ConsoleInterface::repaintStatusWindow() {
-  streams_.out.flush();
+  flushLog(false);
 }
 
 Answer ConsoleInterface::askYesNo(const Message& question, Answer defaultAnswer) {
