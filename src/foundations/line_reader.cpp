@@ -71,6 +71,9 @@ bool AnsiLineReader::fill() {
     end_ -= begin_;
     begin_ = 0;
   }
+  // Line ends are looked for again from begin_ (nextAfterFill knows better).
+  lineEnds_ = 0;
+  scannedTo_ = begin_;
   std::size_t capacity = buffer_.size() - kSlack;
   if (end_ == capacity) {  // a line longer than the buffer
     capacity *= 2;
@@ -90,15 +93,10 @@ std::string_view AnsiLineReader::peek(std::size_t n) {
 
 bool AnsiLineReader::nextAfterFill(std::string_view& line) {
   // The buffer holds no line end from begin_ on.
-  for (;;) {
-    std::size_t scanned = end_ - begin_;
-    if (!fill()) break;
-    const char* lf = findLineEnd(buffer_.data() + begin_ + scanned, buffer_.data() + end_);
-    if (lf) {
-      std::size_t length = lf - (buffer_.data() + begin_);
-      takeLine(line, length, length + 1);
-      return true;
-    }
+  std::size_t scanned = end_ - begin_;
+  if (fill()) {
+    scannedTo_ = begin_ + scanned;
+    return next(line);
   }
   if (begin_ == end_) return false;
   // The last line has no line end.

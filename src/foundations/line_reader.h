@@ -28,12 +28,14 @@ class AnsiLineReader {
 
   // The next line without its line end; false at the end of the file.
   bool next(std::string_view& line) {
-    // Most lines are already in the buffer.
-    const char* start = buffer_.data() + begin_;
-    const char* lf = findLineEnd(start, buffer_.data() + end_);
-    if (!lf) return nextAfterFill(line);
-    std::size_t length = lf - start;
-    takeLine(line, length, length + 1);
+    // Line ends are found 64 bytes at a time and handed out one by one: most lines are short.
+    while (lineEnds_ == 0) {
+      if (scannedTo_ >= end_) return nextAfterFill(line);
+      scanBlock(scannedTo_);
+    }
+    std::size_t at = blockStart_ + std::countr_zero(lineEnds_);
+    lineEnds_ &= lineEnds_ - 1;
+    takeLine(line, at - begin_, at - begin_ + 1);
     return true;
   }
   // The 1-based number of the line last returned.
@@ -45,25 +47,35 @@ class AnsiLineReader {
   std::string_view peek(std::size_t n);
 
  private:
-  // The buffer keeps this many bytes beyond its data, so that line ends are searched for a
-  // block at a time without a byte loop at the end.
-  static constexpr std::size_t kSlack = 16;
-  // The first line end in [p, end), or nullptr; reads up to 15 bytes beyond end.
-  static const char* findLineEnd(const char* p, const char* end) {
+  // Bytes the buffer keeps beyond its data, so that a block is read whole at the end.
+  static constexpr std::size_t kSlack = 64;
+
+  // Bit i set: byte i of the 64 at p is a line feed.
+  static std::uint64_t lineFeeds(const char* p) {
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; p < end; p += 16) {
-      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
-      if (found) {
-        const char* at = p + std::countr_zero(found);
-        return at < end ? at : nullptr;
-      }
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+      bits |= static_cast<std::uint64_t>(
+                  static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))))
+              << (16 * i);
     }
-    return nullptr;
+    return bits;
 #else
-    return static_cast<const char*>(std::memchr(p, '\n', end - p));
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i) bits |= static_cast<std::uint64_t>(p[i] == '\n') << i;
+    return bits;
 #endif
+  }
+  // Records the line ends of the block at from (up to end_).
+  void scanBlock(std::size_t from) {
+    std::uint64_t bits = lineFeeds(buffer_.data() + from);
+    std::size_t available = end_ - from;
+    if (available < 64) bits &= (std::uint64_t{1} << available) - 1;
+    blockStart_ = from;
+    lineEnds_ = bits;
+    scannedTo_ = from + (available < 64 ? available : 64);
   }
 
   bool fill();
@@ -83,6 +95,11 @@ class AnsiLineReader {
   std::vector<char> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  // Line ends not yet handed out: bit i stands for blockStart_ + i. From begin_ to scannedTo_
+  // there are no others.
+  std::size_t blockStart_ = 0;
+  std::uint64_t lineEnds_ = 0;
+  std::size_t scannedTo_ = 0;
   bool eof_ = false;
   std::uint64_t lineNumber_ = 0;
   std::uint64_t consumed_ = 0;
