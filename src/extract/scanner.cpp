@@ -18,7 +18,7 @@ bool is(std::string_view line, const char (&literal)[N]) {
 }
 
 // Named markers select by their option; other "AcDb" lines select by chkOtros.
-Marker classifyMarker(std::string_view line) {
+[[gnu::always_inline]] inline Marker classifyMarker(std::string_view line) {
   // Most lines are group codes and numbers: every marker is longer than three characters and
   // starts with "A", "T" or "C".
   if (line.size() < 4) return Marker::None;
@@ -86,7 +86,8 @@ void collectCoordinates(ScannerState& state, ScanTarget& target, std::string_vie
   state.wantX = state.wantY = state.wantZ = false;
 }
 
-void selectObject(ScannerState& state, const ScanOptions& options, std::string_view line) {
+[[gnu::always_inline]] inline void selectObject(ScannerState& state, const ScanOptions& options,
+                                                std::string_view line) {
   switch (classifyMarker(line)) {
     case Marker::Text:
       if (options.dtext) state.objectSelected = true;

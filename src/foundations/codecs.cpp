@@ -74,6 +74,12 @@ void appendUni(std::u16string_view x, std::u16string& out, MalformedEscapes malf
   std::size_t p = 0;
   out.reserve(out.size() + n);
   while (p < n) {
+    // Text up to the next backslash goes over whole.
+    std::size_t backslash = x.find(u'\\', p);
+    if (backslash == std::u16string_view::npos) backslash = n;
+    out.append(x.substr(p, backslash - p));
+    p = backslash;
+    if (p == n) break;
     if (!startsEscape(x, p)) {
       out.push_back(x[p++]);
       continue;

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "foundations/error.h"
 
@@ -23,7 +26,48 @@ std::string temporaryNameFor(const std::string& target, std::uint32_t salt) {
   return folder + "." + name + tag + std::string(kSuffix);
 }
 
+// Writes all the bytes; 0 or the errno of the failure.
+int writeAll(int fd, const char* p, std::size_t left) {
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 }  // namespace
+
+// One buffer at a time: the thread writes it while the caller fills the other.
+struct OutputFile::Writer {
+  std::mutex mutex;
+  std::condition_variable changed;
+  const char* data = nullptr;  // the buffer given to the thread; null once written
+  std::size_t size = 0;
+  int error = 0;  // errno of the first failed write
+  bool stop = false;
+  std::thread thread;
+
+  void run(int fd) {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      changed.wait(lock, [&] { return data != nullptr || stop; });
+      if (!data) return;
+      const char* p = data;
+      std::size_t n = size;
+      lock.unlock();
+      int failure = error ? 0 : writeAll(fd, p, n);
+      lock.lock();
+      if (failure) error = failure;
+      data = nullptr;
+      changed.notify_all();
+    }
+  }
+};
 
 OutputFile::OutputFile(std::string targetPath) : target_(std::move(targetPath)) {
   std::random_device entropy;
@@ -45,37 +89,72 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::writeThrough(std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd_, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw Error(target_, 0, "cannot write the file: " + systemCause(errno));
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  awaitWriter();
+  if (int failure = writeAll(fd_, bytes.data(), bytes.size()))
+    throw Error(target_, 0, "cannot write the file: " + systemCause(failure));
 }
 
 void OutputFile::writeBeyondBuffer(std::string_view bytes) {
-  flush();
   if (bytes.size() > kBufferSize) {
+    flush();
     writeThrough(bytes);
-  } else {
-    std::memcpy(buffer_.get(), bytes.data(), bytes.size());
-    used_ = bytes.size();
+    return;
   }
+  handOver();
+  std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+  used_ = bytes.size();
+}
+
+void OutputFile::awaitWriter() {
+  if (!writer_) return;
+  std::unique_lock lock(writer_->mutex);
+  writer_->changed.wait(lock, [&] { return writer_->data == nullptr; });
+  if (writer_->error)
+    throw Error(target_, 0, "cannot write the file: " + systemCause(writer_->error));
+}
+
+void OutputFile::handOver() {
+  if (used_ == 0) return;
+  if (!writer_) {
+    spare_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    writer_ = std::make_unique<Writer>();
+    writer_->thread = std::thread([writer = writer_.get(), fd = fd_] { writer->run(fd); });
+  }
+  awaitWriter();
+  {
+    std::lock_guard lock(writer_->mutex);
+    writer_->data = buffer_.get();
+    writer_->size = used_;
+  }
+  writer_->changed.notify_all();
+  std::swap(buffer_, spare_);
+  used_ = 0;
+}
+
+void OutputFile::stopWriter() noexcept {
+  if (!writer_) return;
+  {
+    std::lock_guard lock(writer_->mutex);
+    writer_->stop = true;
+  }
+  writer_->changed.notify_all();
+  writer_->thread.join();  // after the buffer it holds, if any
+  writer_.reset();
 }
 
 void OutputFile::flush() {
-  if (used_ == 0) return;
-  writeThrough(std::string_view(buffer_.get(), used_));
-  used_ = 0;
+  if (used_ > 0) {
+    awaitWriter();
+    if (int failure = writeAll(fd_, buffer_.get(), used_))
+      throw Error(target_, 0, "cannot write the file: " + systemCause(failure));
+    used_ = 0;
+  }
+  awaitWriter();
 }
 
 void OutputFile::commit() {
   flush();
+  stopWriter();
   if (::close(fd_) != 0) {
     fd_ = -1;
     throw Error(target_, 0, "cannot write the file: " + systemCause(errno));
@@ -88,6 +167,7 @@ void OutputFile::commit() {
 }
 
 void OutputFile::discard() noexcept {
+  stopWriter();
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;

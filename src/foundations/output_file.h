@@ -1,6 +1,9 @@
 // An output file written beside its target under a temporary name and renamed over the target only
 // when complete, so a failed or interrupted run never leaves a half-written result. Dropped without
 // commit(), it removes its temporary file.
+//
+// Once a file outgrows its buffer, full buffers are written by a thread of its own while the
+// caller fills the next one: the kernel's copying then costs the caller nothing.
 #pragma once
 
 #include <cstdint>
@@ -33,10 +36,11 @@ class OutputFile {
   // Room for n bytes (at most kBufferSize) to be filled in place, so that converting writers need
   // no buffer of their own; advance(k) then keeps the first k of them.
   char* reserve(std::size_t n) {
-    if (n > kBufferSize - used_) flush();
+    if (n > kBufferSize - used_) handOver();
     return buffer_.get() + used_;
   }
   void advance(std::size_t n) { used_ += n; }
+  // Writes everything so far to the file before returning.
   void flush();
   // Flushes, closes and renames the temporary file over the target.
   void commit();
@@ -47,7 +51,14 @@ class OutputFile {
   const std::string& temporaryPath() const { return temporary_; }
 
  private:
+  struct Writer;
+
   void writeBeyondBuffer(std::string_view bytes);
+  // Gives the full buffer to the writer thread (started on first use) and takes the other one.
+  void handOver();
+  // Waits until the writer thread has written what it was given; throws its failure.
+  void awaitWriter();
+  void stopWriter() noexcept;
   void writeThrough(std::string_view bytes);
 
   std::string target_;
@@ -55,6 +66,8 @@ class OutputFile {
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
+  std::unique_ptr<char[]> spare_;  // the buffer the writer thread works on
+  std::unique_ptr<Writer> writer_;
 };
 
 // Temporary files of OutputFile are named "." + target name + ".XXXXXX.lexdraft-tmp".

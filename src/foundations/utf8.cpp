@@ -51,29 +51,34 @@ std::size_t decodeOne(const unsigned char* s, std::size_t n, char32_t& cp, std::
 void appendUtf8AsUtf16(std::string_view bytes, std::u16string& out) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();
+  // No more code units than bytes: write in place, then cut to what was written.
+  std::size_t start = out.size();
+  out.resize(start + n);
+  char16_t* const first = out.data() + start;
+  char16_t* dst = first;
   std::size_t i = 0;
-  out.reserve(out.size() + n);
   while (i < n) {
     // ASCII runs are the common case in drawings.
-    while (i < n && s[i] < 0x80) out.push_back(static_cast<char16_t>(s[i++]));
+    while (i < n && s[i] < 0x80) *dst++ = static_cast<char16_t>(s[i++]);
     if (i >= n) break;
     char32_t cp;
     std::size_t invalid;
     std::size_t len = decodeOne(s + i, n - i, cp, invalid);
     if (len == 0) {
-      out.push_back(kReplacement);
+      *dst++ = kReplacement;
       i += invalid;
       continue;
     }
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+      *dst++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *dst++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     } else {
-      out.push_back(static_cast<char16_t>(cp));
+      *dst++ = static_cast<char16_t>(cp);
     }
     i += len;
   }
+  out.resize(start + static_cast<std::size_t>(dst - first));
 }
 
 void appendUtf16AsUtf8(std::u16string_view text, std::string& out) {
