@@ -108,19 +108,6 @@ void collectCoordinates(ScannerState& state, ScanTarget& target, std::string_vie
 
 }  // namespace
 
-void scanDrawing(AnsiLineReader& lines, ScanTarget& target) {
-  ScannerState state;
-  std::string_view line;
-  while (lines.next(line)) {
-    try {
-      scanLine(state, target, line);
-    } catch (const Error& e) {
-      if (!e.file().empty()) throw;
-      throw Error(lines.path(), lines.lineNumber(), e.cause());
-    }
-  }
-}
-
 namespace {
 
 // A line of three characters (group codes) as one number, so that a line is compared with every
@@ -182,11 +169,11 @@ std::uint32_t codeKey(std::string_view line) {
   if (joined) state.chunkText.clear();
 }
 
-}  // namespace
-
-void scanLine(ScannerState& state, ScanTarget& target, std::string_view line) {
-  // Most lines come with no text value or coordinate due, outside HEADER and CLASSES and not
-  // after a section code: for them scanAnyLine comes down to the steps below.
+// Most lines come with no text value or coordinate due, outside HEADER and CLASSES and not after a
+// section code: for them scanAnyLine comes down to the steps below. Inlined into the drawing's
+// loop.
+[[gnu::always_inline]] inline void scanLineInline(ScannerState& state, ScanTarget& target,
+                                                  std::string_view line) {
   if (state.textNext || state.wantX || state.wantY || state.wantZ ||
       state.previousLineIsSectionCode || state.inHeaderOrClasses) {
     scanAnyLine(state, target, line);
@@ -211,6 +198,25 @@ void scanLine(ScannerState& state, ScanTarget& target, std::string_view line) {
     // Markers are longer than three characters.
     if (line.size() > 3) selectObject(state, target.options, line);
     state.previousLineIsChunkCode = false;
+  }
+}
+
+}  // namespace
+
+void scanLine(ScannerState& state, ScanTarget& target, std::string_view line) {
+  scanLineInline(state, target, line);
+}
+
+void scanDrawing(AnsiLineReader& lines, ScanTarget& target) {
+  ScannerState state;
+  std::string_view line;
+  while (lines.next(line)) {
+    try {
+      scanLineInline(state, target, line);
+    } catch (const Error& e) {
+      if (!e.file().empty()) throw;
+      throw Error(lines.path(), lines.lineNumber(), e.cause());
+    }
   }
 }
 

@@ -11,6 +11,8 @@ namespace lexdraft {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
+// One huge page where the system has them.
+constexpr std::size_t kAnsiBuffer = 2 << 20;
 
 std::FILE* openForReading(const std::string& path, bool readMissingAsEmpty, std::uint64_t* size) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -57,7 +59,7 @@ std::size_t incompleteUtf8Tail(std::string_view s) {
 AnsiLineReader::AnsiLineReader(std::string path, IfMissing ifMissing) : path_(std::move(path)) {
   file_ = openForReading(path_, ifMissing == IfMissing::ReadAsEmpty, &fileSize_);
   eof_ = file_ == nullptr;
-  buffer_.resize(kChunk + kSlack);
+  buffer_ = LargeBuffer(kAnsiBuffer);
 }
 
 AnsiLineReader::~AnsiLineReader() {
@@ -76,8 +78,10 @@ bool AnsiLineReader::fill() {
   scannedTo_ = begin_;
   std::size_t capacity = buffer_.size() - kSlack;
   if (end_ == capacity) {  // a line longer than the buffer
-    capacity *= 2;
-    buffer_.resize(capacity + kSlack);
+    LargeBuffer larger(2 * buffer_.size());
+    std::memcpy(larger.data(), buffer_.data(), end_);
+    buffer_ = std::move(larger);
+    capacity = buffer_.size() - kSlack;
   }
   std::size_t got = readSome(file_, buffer_.data() + end_, capacity - end_, path_);
   if (got == 0) eof_ = true;

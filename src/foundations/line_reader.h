@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundations/large_buffer.h"
+
 namespace lexdraft {
 
 // Reads a file's lines as bytes: the ANSI stream of drawings and intermediate drawings.
@@ -92,7 +94,7 @@ class AnsiLineReader {
 
   std::string path_;
   std::FILE* file_ = nullptr;
-  std::vector<char> buffer_;
+  LargeBuffer buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   // Line ends not yet handed out: bit i stands for blockStart_ + i. From begin_ to scannedTo_

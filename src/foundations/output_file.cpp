@@ -81,7 +81,7 @@ OutputFile::OutputFile(std::string targetPath) : target_(std::move(targetPath)) 
     temporary_.clear();
     throw Error(target_, 0, "cannot create the file: " + systemCause(err));
   }
-  buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  buffer_ = LargeBuffer(kBufferSize);
 }
 
 OutputFile::~OutputFile() {
@@ -101,7 +101,7 @@ void OutputFile::writeBeyondBuffer(std::string_view bytes) {
     return;
   }
   handOver();
-  std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+  std::memcpy(buffer_.data(), bytes.data(), bytes.size());
   used_ = bytes.size();
 }
 
@@ -116,14 +116,14 @@ void OutputFile::awaitWriter() {
 void OutputFile::handOver() {
   if (used_ == 0) return;
   if (!writer_) {
-    spare_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    spare_ = LargeBuffer(kBufferSize);
     writer_ = std::make_unique<Writer>();
     writer_->thread = std::thread([writer = writer_.get(), fd = fd_] { writer->run(fd); });
   }
   awaitWriter();
   {
     std::lock_guard lock(writer_->mutex);
-    writer_->data = buffer_.get();
+    writer_->data = buffer_.data();
     writer_->size = used_;
   }
   writer_->changed.notify_all();
@@ -145,7 +145,7 @@ void OutputFile::stopWriter() noexcept {
 void OutputFile::flush() {
   if (used_ > 0) {
     awaitWriter();
-    if (int failure = writeAll(fd_, buffer_.get(), used_))
+    if (int failure = writeAll(fd_, buffer_.data(), used_))
       throw Error(target_, 0, "cannot write the file: " + systemCause(failure));
     used_ = 0;
   }

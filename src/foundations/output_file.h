@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundations/large_buffer.h"
+
 namespace lexdraft {
 
 class OutputFile {
@@ -22,12 +24,13 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Bytes are gathered in a buffer of this size and written a buffer at a time.
-  static constexpr std::size_t kBufferSize = 1 << 20;
+  // Bytes are gathered in a buffer of this size (one huge page where the system has them) and
+  // written a buffer at a time.
+  static constexpr std::size_t kBufferSize = 2 << 20;
 
   void write(std::string_view bytes) {
     if (bytes.size() <= kBufferSize - used_) {
-      if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+      if (!bytes.empty()) std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
       used_ += bytes.size();
     } else {
       writeBeyondBuffer(bytes);
@@ -37,7 +40,7 @@ class OutputFile {
   // no buffer of their own; advance(k) then keeps the first k of them.
   char* reserve(std::size_t n) {
     if (n > kBufferSize - used_) handOver();
-    return buffer_.get() + used_;
+    return buffer_.data() + used_;
   }
   void advance(std::size_t n) { used_ += n; }
   // Writes everything so far to the file before returning.
@@ -64,9 +67,9 @@ class OutputFile {
   std::string target_;
   std::string temporary_;
   int fd_ = -1;
-  std::unique_ptr<char[]> buffer_;
+  LargeBuffer buffer_;
   std::size_t used_ = 0;
-  std::unique_ptr<char[]> spare_;  // the buffer the writer thread works on
+  LargeBuffer spare_;  // the buffer the writer thread works on
   std::unique_ptr<Writer> writer_;
 };
 
