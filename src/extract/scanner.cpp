@@ -242,6 +242,25 @@ void splitTextValue(ScannerState& state, ScanTarget& target, std::string_view va
     pendingLen = 0;
   };
   for (std::size_t p = 0; p < n; ++p) {
+    if (!inFormat) {
+      // Outside formatting only these characters change anything: the others join the run as
+      // they are, so they go over in one piece.
+      std::size_t q = p;
+      while (q < n && d[q] != u'\\' && d[q] != u'{' && d[q] != u'|' && d[q] != u'}') ++q;
+      if (q > p) {
+        state.runText.append(d, p, q - p);
+        if (q == n) {
+          // What the last character's step does.
+          flushFormat();
+          emitSegment(state, target);
+          skeleton.write(u"\r\n");
+          return;
+        }
+        previousChar = d[q - 1];
+        hasPrevious = true;
+        p = q;
+      }
+    }
     char16_t c = d[p];
     const bool last = p + 1 == n;
     if (c == u'\\' || c == u'{' || c == u'|') {
