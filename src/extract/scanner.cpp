@@ -169,50 +169,66 @@ std::uint32_t codeKey(std::string_view line) {
   if (joined) state.chunkText.clear();
 }
 
-// Most lines come with no text value or coordinate due, outside HEADER and CLASSES and not after a
-// section code: for them scanAnyLine comes down to the steps below. Inlined into the drawing's
-// loop.
-[[gnu::always_inline]] inline void scanLineInline(ScannerState& state, ScanTarget& target,
-                                                  std::string_view line) {
-  if (state.textNext || state.wantX || state.wantY || state.wantZ ||
-      state.previousLineIsSectionCode || state.inHeaderOrClasses) {
-    scanAnyLine(state, target, line);
-    return;
-  }
+// Whether scanOrdinaryLine can take the next line: no text value or coordinate due, outside HEADER
+// and CLASSES and not after a section code.
+bool isOrdinary(const ScannerState& state) {
+  return !(state.textNext || state.wantX || state.wantY || state.wantZ ||
+           state.previousLineIsSectionCode || state.inHeaderOrClasses);
+}
+
+// What scanAnyLine comes down to for most lines, when isOrdinary holds. Returns whether it still
+// holds for the next line.
+[[gnu::always_inline]] inline bool scanOrdinaryLine(ScannerState& state, ScanTarget& target,
+                                                    std::string_view line) {
   writeSkeletonLine(state, target, line);
-  if (line.size() == 3) {
-    std::uint32_t code = codeKey(line);
-    if (state.objectSelected) {
-      if (code == codeKey("  1") || code == codeKey("  3") || code == codeKey("  4") ||
-          code == codeKey("304"))
-        state.textNext = true;
-      if (target.options.coordinates) {
-        if (code == codeKey(" 10")) state.wantX = true;
-        if (code == codeKey(" 20")) state.wantY = true;
-        if (code == codeKey(" 30")) state.wantZ = true;
-      }
-    }
-    state.previousLineIsChunkCode = code == codeKey("  3");
-    state.previousLineIsSectionCode = code == codeKey("  2");
-  } else {
+  if (line.size() != 3) {
     // Markers are longer than three characters.
     if (line.size() > 3) selectObject(state, target.options, line);
     state.previousLineIsChunkCode = false;
+    return true;
   }
+  std::uint32_t code = codeKey(line);
+  bool ordinary = true;
+  if (state.objectSelected) {
+    if (code == codeKey("  1") || code == codeKey("  3") || code == codeKey("  4") ||
+        code == codeKey("304")) {
+      state.textNext = true;
+      ordinary = false;
+    }
+    if (target.options.coordinates) {
+      if (code == codeKey(" 10")) state.wantX = true;
+      if (code == codeKey(" 20")) state.wantY = true;
+      if (code == codeKey(" 30")) state.wantZ = true;
+      ordinary = ordinary && !(state.wantX || state.wantY || state.wantZ);
+    }
+  }
+  state.previousLineIsChunkCode = code == codeKey("  3");
+  bool sectionCode = code == codeKey("  2");
+  state.previousLineIsSectionCode = sectionCode;
+  return ordinary && !sectionCode;
 }
 
 }  // namespace
 
 void scanLine(ScannerState& state, ScanTarget& target, std::string_view line) {
-  scanLineInline(state, target, line);
+  if (isOrdinary(state))
+    scanOrdinaryLine(state, target, line);
+  else
+    scanAnyLine(state, target, line);
 }
 
 void scanDrawing(AnsiLineReader& lines, ScanTarget& target) {
   ScannerState state;
+  bool ordinary = isOrdinary(state);
   std::string_view line;
   while (lines.next(line)) {
     try {
-      scanLineInline(state, target, line);
+      if (ordinary) {
+        ordinary = scanOrdinaryLine(state, target, line);
+      } else {
+        scanAnyLine(state, target, line);
+        ordinary = isOrdinary(state);
+      }
     } catch (const Error& e) {
       if (!e.file().empty()) throw;
       throw Error(lines.path(), lines.lineNumber(), e.cause());

@@ -70,6 +70,7 @@ bool AnsiLineReader::fill() {
   if (eof_) return false;
   if (begin_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    bufferOffset_ += begin_;
     end_ -= begin_;
     begin_ = 0;
   }
@@ -105,7 +106,6 @@ bool AnsiLineReader::nextAfterFill(std::string_view& line) {
   if (begin_ == end_) return false;
   // The last line has no line end.
   line = std::string_view(buffer_.data() + begin_, end_ - begin_);
-  consumed_ += end_ - begin_;
   begin_ = end_;
   ++lineNumber_;
   return true;

@@ -42,7 +42,7 @@ class AnsiLineReader {
   }
   // The 1-based number of the line last returned.
   std::uint64_t lineNumber() const { return lineNumber_; }
-  std::uint64_t bytesConsumed() const { return consumed_; }
+  std::uint64_t bytesConsumed() const { return bufferOffset_ + begin_; }
   std::uint64_t fileSize() const { return fileSize_; }
   const std::string& path() const { return path_; }
   // The first bytes of the file (up to n), without moving the reading position.
@@ -87,7 +87,6 @@ class AnsiLineReader {
     const char* start = buffer_.data() + begin_;
     if (length > 0 && start[length - 1] == '\r') --length;
     line = std::string_view(start, length);
-    consumed_ += skip;
     begin_ += skip;
     ++lineNumber_;
   }
@@ -104,7 +103,7 @@ class AnsiLineReader {
   std::size_t scannedTo_ = 0;
   bool eof_ = false;
   std::uint64_t lineNumber_ = 0;
-  std::uint64_t consumed_ = 0;
+  std::uint64_t bufferOffset_ = 0;  // where in the file the buffer starts
   std::uint64_t fileSize_ = 0;
 };
 
