@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "foundations/error.h"
 #include "foundations/utf8.h"
@@ -35,10 +38,16 @@ std::FILE* openForReading(const std::string& path, bool readMissingAsEmpty, std:
   return f;
 }
 
+// Reads up to n bytes (fewer only at the end of the file); 0 or the errno of a failure.
+int readAll(std::FILE* f, char* dst, std::size_t n, std::size_t& got) {
+  got = std::fread(dst, 1, n, f);
+  return got < n && std::ferror(f) ? errno : 0;
+}
+
 std::size_t readSome(std::FILE* f, char* dst, std::size_t n, const std::string& path) {
-  std::size_t got = std::fread(dst, 1, n, f);
-  if (got < n && std::ferror(f))
-    throw Error(path, 0, "cannot read the file: " + systemCause(errno));
+  std::size_t got = 0;
+  if (int failure = readAll(f, dst, n, got))
+    throw Error(path, 0, "cannot read the file: " + systemCause(failure));
   return got;
 }
 
@@ -56,6 +65,36 @@ std::size_t incompleteUtf8Tail(std::string_view s) {
 
 }  // namespace
 
+// Reads the next piece of the file into the spare buffer while the caller works on the current one.
+struct AnsiLineReader::ReadAhead {
+  std::mutex mutex;
+  std::condition_variable changed;
+  char* destination = nullptr;  // set while a read is due or under way
+  std::size_t wanted = 0;
+  std::size_t got = 0;
+  int error = 0;
+  bool stop = false;
+  std::thread thread;
+
+  void run(std::FILE* file) {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      changed.wait(lock, [&] { return destination != nullptr || stop; });
+      if (!destination) return;
+      char* to = destination;
+      std::size_t n = wanted;
+      lock.unlock();
+      std::size_t count = 0;
+      int failure = readAll(file, to, n, count);
+      lock.lock();
+      got = count;
+      error = failure;
+      destination = nullptr;
+      changed.notify_all();
+    }
+  }
+};
+
 AnsiLineReader::AnsiLineReader(std::string path, IfMissing ifMissing) : path_(std::move(path)) {
   file_ = openForReading(path_, ifMissing == IfMissing::ReadAsEmpty, &fileSize_);
   eof_ = file_ == nullptr;
@@ -63,27 +102,99 @@ AnsiLineReader::AnsiLineReader(std::string path, IfMissing ifMissing) : path_(st
 }
 
 AnsiLineReader::~AnsiLineReader() {
+  if (readAhead_) {
+    {
+      std::lock_guard lock(readAhead_->mutex);
+      readAhead_->stop = true;
+    }
+    readAhead_->changed.notify_all();
+    readAhead_->thread.join();  // after the read under way, if any
+  }
   if (file_) std::fclose(file_);
+}
+
+void AnsiLineReader::startReadAhead() {
+  if (!readAhead_) {
+    ahead_ = LargeBuffer(kAnsiBuffer);
+    readAhead_ = std::make_unique<ReadAhead>();
+    readAhead_->thread = std::thread([r = readAhead_.get(), f = file_] { r->run(f); });
+  }
+  {
+    std::lock_guard lock(readAhead_->mutex);
+    readAhead_->destination = ahead_.data() + kHeadroom;
+    readAhead_->wanted = ahead_.size() - kHeadroom - kSlack;
+  }
+  readAhead_->changed.notify_all();
+}
+
+std::size_t AnsiLineReader::awaitReadAhead() {
+  std::unique_lock lock(readAhead_->mutex);
+  readAhead_->changed.wait(lock, [&] { return readAhead_->destination == nullptr; });
+  if (readAhead_->error)
+    throw Error(path_, 0, "cannot read the file: " + systemCause(readAhead_->error));
+  return readAhead_->got;
 }
 
 bool AnsiLineReader::fill() {
   if (eof_) return false;
+  if (readAhead_) return fillFromReadAhead();
+  // The first two pieces are read here; from then on a thread reads ahead (so a reader that only
+  // looks at the start of a file, like the version probe, never starts one).
+  bool more = fillFromFile();
+  if (more && ++piecesRead_ == 2) startReadAhead();
+  return more;
+}
+
+bool AnsiLineReader::fillFromReadAhead() {
+  std::size_t got = awaitReadAhead();
+  if (got == 0) {
+    eof_ = true;
+    return false;
+  }
+  std::size_t partial = end_ - begin_;
+  if (partial <= kHeadroom) {
+    // The unfinished line moves into the headroom before the new piece: the buffers swap roles.
+    std::size_t start = kHeadroom - partial;
+    std::memcpy(ahead_.data() + start, buffer_.data() + begin_, partial);
+    bufferOffset_ += begin_;  // unsigned arithmetic: bufferOffset_ + begin_ stays right
+    bufferOffset_ -= start;
+    std::swap(buffer_, ahead_);
+    begin_ = start;
+    end_ = kHeadroom + got;
+  } else {
+    // A line longer than the headroom: the new piece joins it in this buffer.
+    compactAndMakeRoom(got);
+    std::memcpy(buffer_.data() + end_, ahead_.data() + kHeadroom, got);
+    end_ += got;
+  }
+  lineEnds_ = 0;
+  scannedTo_ = begin_;
+  startReadAhead();
+  return true;
+}
+
+void AnsiLineReader::compactAndMakeRoom(std::size_t room) {
   if (begin_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
     bufferOffset_ += begin_;
     end_ -= begin_;
     begin_ = 0;
   }
+  std::size_t size = buffer_.size();
+  while (size - kSlack - end_ < room) size *= 2;  // a line longer than the buffer
+  if (size != buffer_.size()) {
+    LargeBuffer larger(size);
+    std::memcpy(larger.data(), buffer_.data(), end_);
+    buffer_ = std::move(larger);
+  }
+}
+
+bool AnsiLineReader::fillFromFile() {
+  compactAndMakeRoom(1);
   // Line ends are looked for again from begin_ (nextAfterFill knows better).
   lineEnds_ = 0;
   scannedTo_ = begin_;
   std::size_t capacity = buffer_.size() - kSlack;
-  if (end_ == capacity) {  // a line longer than the buffer
-    LargeBuffer larger(2 * buffer_.size());
-    std::memcpy(larger.data(), buffer_.data(), end_);
-    buffer_ = std::move(larger);
-    capacity = buffer_.size() - kSlack;
-  }
   std::size_t got = readSome(file_, buffer_.data() + end_, capacity - end_, path_);
   if (got == 0) eof_ = true;
   end_ += got;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,7 +81,17 @@ class AnsiLineReader {
     scannedTo_ = from + (available < 64 ? available : 64);
   }
 
+  // Room kept before a piece read ahead, where the unfinished line before it is moved.
+  static constexpr std::size_t kHeadroom = 64 << 10;
+  struct ReadAhead;
+
   bool fill();
+  bool fillFromFile();
+  bool fillFromReadAhead();
+  void startReadAhead();
+  std::size_t awaitReadAhead();
+  // Moves the unread bytes to the start and makes room for at least room bytes after them.
+  void compactAndMakeRoom(std::size_t room);
   bool nextAfterFill(std::string_view& line);
   // The line of length bytes at begin_, followed by a line end (skip bytes in all).
   void takeLine(std::string_view& line, std::size_t length, std::size_t skip) {
@@ -104,6 +115,9 @@ class AnsiLineReader {
   bool eof_ = false;
   std::uint64_t lineNumber_ = 0;
   std::uint64_t bufferOffset_ = 0;  // where in the file the buffer starts
+  int piecesRead_ = 0;
+  LargeBuffer ahead_;  // filled by the read-ahead thread
+  std::unique_ptr<ReadAhead> readAhead_;
   std::uint64_t fileSize_ = 0;
 };
 
