@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/cli/extract_cli.h"
+#include "app/cli/rebuild_cli.h"
 
 namespace lexdraft {
 
@@ -15,6 +16,7 @@ int runCli(int argc, const char* const* argv, ConsoleStreams streams) {
   app.require_subcommand(1);
   std::map<std::string, std::function<int(ConsoleStreams)>> commands;
   commands["extract"] = addExtractCommand(app);
+  commands["rebuild"] = addRebuildCommand(app);
   try {
     app.parse(argc, argv);
     for (auto& [name, run] : commands) {
