@@ -1,5 +1,8 @@
 #include "rebuild/merge.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "foundations/codecs.h"
 #include "foundations/error.h"
 #include "foundations/utf8.h"
@@ -27,10 +30,19 @@ bool identifierAt(std::u16string_view line, std::size_t p) {
 // escapes there would reach every reader that does not decode them in names as "\U+5E03...", so
 // only older drawings get them.
 void appendText(const MergeContext& context, std::u16string_view text, std::string& out) {
+  // Most drawing lines are short and ASCII, which every version writes as it is: copy that run.
+  const char16_t limit = isUtf8Version(context.ver) ? 0x80 : 0x100;
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    char16_t u = text[i];
+    if (static_cast<char16_t>(u - 1) >= limit - 1) break;  // NUL, or beyond the copied range
+    out.push_back(static_cast<char>(u));
+  }
+  if (i == text.size()) return;
   if (isUtf8Version(context.ver)) {
-    appendCodificar(text, context.ver, context.ansi, out);
+    appendCodificar(text.substr(i), context.ver, context.ansi, out);
   } else {
-    appendUni2Bytes(text, out);
+    appendUni2Bytes(text.substr(i), out);
   }
 }
 
@@ -49,6 +61,13 @@ void appendMarkerCharacters(const MergeContext& context, std::u16string_view tex
     if (nul == std::u16string_view::npos) return;
     text.remove_prefix(nul + 1);
   }
+}
+
+bool containsDoubleHash(std::u16string_view line) {
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    if (line[i] == u'#' && line[i - 1] == u'#') return true;
+  }
+  return false;
 }
 
 bool isFontNameEnd(std::u16string_view c) {
@@ -105,9 +124,9 @@ void findSegmentText(MergeState& state, const MergeContext& context, UnicodeLine
 
 void mergeLine(MergeState& state, const MergeContext& context, UnicodeLineReader& textFile,
                std::u16string_view line, std::string& out) {
-  if (line.find(u"##") == std::u16string_view::npos) {
-    if (line == u" ") return;  // an empty drawing line
-    if (line == u"\\U+0020") {
+  if (!containsDoubleHash(line)) {
+    if (line.size() == 1 && line[0] == u' ') return;  // an empty drawing line
+    if (line.size() == 7 && line == u"\\U+0020") {
       out.push_back(' ');  // a drawing line of one space, kept apart from the empty ones
       return;
     }
@@ -137,17 +156,47 @@ void mergeLine(MergeState& state, const MergeContext& context, UnicodeLineReader
   if (!replacing) appendMarkerCharacters(context, line.substr(runStart), out);
 }
 
+bool appendPlainLine(const MergeContext& context, std::u16string_view line, LineBuffer& out) {
+  // A unit is copied as a byte when it is 1 to 7F (UTF-8 drawings) or 1 to FF (older ones); a "#"
+  // sends the line to the full rules. Four units at a time, then one at a time.
+  constexpr std::uint64_t kOnes = 0x0001000100010001;
+  constexpr std::uint64_t kTops = 0x8000800080008000;
+  constexpr std::uint64_t kHashes = 0x0023002300230023;
+  const bool utf8 = isUtf8Version(context.ver);
+  const std::uint64_t tooHigh = utf8 ? 0xFF80FF80FF80FF80 : 0xFF00FF00FF00FF00;
+  const char16_t limit = utf8 ? 0x80 : 0x100;
+  auto hasZeroUnit = [&](std::uint64_t w) { return (w - kOnes) & ~w & kTops; };
+  const std::size_t n = line.size();
+  if (n == 1 && line[0] == u' ') return false;
+  if (n == 7 && line == u"\\U+0020") return false;
+  char* dst = out.room(n);
+  std::uint64_t bad = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    std::uint64_t w;
+    std::memcpy(&w, line.data() + i, 8);
+    bad |= (w & tooHigh) | hasZeroUnit(w) | hasZeroUnit(w ^ kHashes);
+    std::uint32_t bytes = static_cast<std::uint32_t>(
+        (w & 0xFF) | ((w >> 8) & 0xFF00) | ((w >> 16) & 0xFF0000) | ((w >> 24) & 0xFF000000));
+    std::memcpy(dst + i, &bytes, 4);
+  }
+  for (; i < n; ++i) {
+    char16_t u = line[i];
+    bad |= static_cast<char16_t>(u - 1) >= limit - 1 || u == u'#';
+    dst[i] = static_cast<char>(u);
+  }
+  if (bad != 0) return false;
+  out.advance(n);
+  return true;
+}
+
 std::vector<std::string> mergePair(UnicodeLineReader& skeleton, UnicodeLineReader& textFile,
                                    AnsiLineWriter& intermediate, const MergeContext& context) {
-  MergeState state;
-  std::string out;
-  std::u16string_view line;
-  while (skeleton.next(line)) {
-    out.clear();
-    mergeLine(state, context, textFile, line, out);
-    intermediate.writeLine(out);
-  }
-  return std::move(state.missingIdentifiers);
+  LineBuffer lines(intermediate);
+  std::vector<std::string> missing =
+      mergeLines(skeleton, textFile, context, lines, [](std::string_view, std::size_t) {});
+  lines.flush();
+  return missing;
 }
 
 }  // namespace lexdraft

@@ -11,6 +11,7 @@
 #include "foundations/code_page.h"
 #include "foundations/line_reader.h"
 #include "foundations/line_writer.h"
+#include "rebuild/line_buffer.h"
 
 namespace lexdraft {
 
@@ -40,6 +41,17 @@ struct MergeState {
 std::vector<std::string> mergePair(UnicodeLineReader& skeleton, UnicodeLineReader& textFile,
                                    AnsiLineWriter& intermediate, const MergeContext& context);
 
+// The same into a line buffer, handing each drawing line (without its line end) and the offset
+// where it starts in the buffer to onLine(std::string_view, std::size_t) before it is ended.
+template <class OnLine>
+std::vector<std::string> mergeLines(UnicodeLineReader& skeleton, UnicodeLineReader& textFile,
+                                    const MergeContext& context, LineBuffer& intermediate,
+                                    OnLine&& onLine);
+
+// Writes a skeleton line without "#" whose characters all go out as single bytes (as most lines
+// do) straight into the buffer, without its line end; false, writing nothing, for any other line.
+bool appendPlainLine(const MergeContext& context, std::u16string_view line, LineBuffer& out);
+
 // Appends the drawing bytes of one skeleton line, without its line end.
 void mergeLine(MergeState& state, const MergeContext& context, UnicodeLineReader& textFile,
                std::u16string_view line, std::string& out);
@@ -52,5 +64,25 @@ void findSegmentText(MergeState& state, const MergeContext& context, UnicodeLine
 // unit, or the two of a surrogate pair; next is the code unit after it (0 at the end of the line).
 void replaceFontCode(MergeState& state, const MergeContext& context, std::u16string_view c,
                      char16_t next, std::string& out);
+
+template <class OnLine>
+std::vector<std::string> mergeLines(UnicodeLineReader& skeleton, UnicodeLineReader& textFile,
+                                    const MergeContext& context, LineBuffer& intermediate,
+                                    OnLine&& onLine) {
+  MergeState state;
+  std::string out;
+  std::u16string_view line;
+  while (skeleton.next(line)) {
+    const std::size_t start = intermediate.size();
+    if (!appendPlainLine(context, line, intermediate)) {
+      out.clear();
+      mergeLine(state, context, textFile, line, out);
+      intermediate.append(out);
+    }
+    onLine(intermediate.since(start), start);
+    intermediate.endLine();
+  }
+  return std::move(state.missingIdentifiers);
+}
 
 }  // namespace lexdraft

@@ -1,10 +1,10 @@
 #include "rebuild/rebuild_command.h"
 
 #include "foundations/file_system.h"
-#include "foundations/line_reader.h"
 #include "foundations/line_writer.h"
 #include "foundations/utf8.h"
 #include "foundations/version_probe.h"
+#include "rebuild/line_buffer.h"
 #include "rebuild/merge.h"
 #include "rebuild/resplit.h"
 
@@ -20,6 +20,19 @@ constexpr std::string_view kFailure =
 
 UnicodeLineReader openPairFile(const std::string& path) {
   return UnicodeLineReader(path, UnicodeLineReader::IfMissing::ReadAsEmpty);
+}
+
+// The lines a line reader gives for text written as one line with CR LF: it is cut at every LF
+// (only a replacement font can bring one), and a CR before a cut goes with it.
+template <class OnLine>
+void forEachLineReadBack(std::string_view written, OnLine&& onLine) {
+  for (std::size_t lf = written.find('\n'); lf != std::string_view::npos; lf = written.find('\n')) {
+    std::string_view piece = written.substr(0, lf);
+    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+    onLine(piece);
+    written.remove_prefix(lf + 1);
+  }
+  onLine(written);
 }
 
 }  // namespace
@@ -38,23 +51,45 @@ std::vector<std::string> reconstructPair(const std::string& textFilePath,
                                          const std::string& pairBase,
                                          std::string_view replacementFont, const CodePage& ansi) {
   const std::string skeletonFile = pairBase + "2.txt";
-  std::vector<std::string> missing;
+  UnicodeLineReader textFile = openPairFile(textFilePath);
+  AnsiLineWriter intermediate(pairBase + ".bak");
   std::int32_t ver = 0;
   {
-    UnicodeLineReader textFile = openPairFile(textFilePath);
-    AnsiLineWriter intermediate(pairBase + ".bak");
-    {
-      UnicodeLineReader probe = openPairFile(skeletonFile);
-      ver = readDrawingVersion(probe);
-    }
-    UnicodeLineReader skeleton = openPairFile(skeletonFile);
-    MergeContext context{ver, ansi, utf8ToUtf16(replacementFont)};
-    missing = mergePair(skeleton, textFile, intermediate, context);
-    intermediate.commit();
+    UnicodeLineReader probe = openPairFile(skeletonFile);
+    ver = readDrawingVersion(probe);
   }
-  AnsiLineReader intermediate(pairBase + ".bak", AnsiLineReader::IfMissing::ReadAsEmpty);
+  UnicodeLineReader skeleton = openPairFile(skeletonFile);
   AnsiLineWriter target(pairBase + ".dxf");
-  resplitMText(intermediate, target, ver, ansi);
+  // Both passes run in one go: each line the merge writes to the intermediate drawing goes on to
+  // the re-splitting as reading it back would give it. Runs of lines that the re-splitting copies
+  // unchanged are taken over from the intermediate drawing's buffer in one piece.
+  ResplitState resplitState;
+  ResplitTarget resplitTarget = resplitTargetFor(target, ver, ansi);
+  MergeContext context{ver, ansi, utf8ToUtf16(replacementFont)};
+  LineBuffer intermediateLines(intermediate);
+  constexpr std::size_t kNoRun = std::string_view::npos;
+  std::size_t runStart = kNoRun;
+  auto takeOverRun = [&](std::size_t end) {
+    if (runStart == kNoRun) return;
+    resplitTarget.target.append(intermediateLines.between(runStart, end));
+    runStart = kNoRun;
+  };
+  intermediateLines.setBeforeFlush([&] { takeOverRun(intermediateLines.size()); });
+  std::vector<std::string> missing =
+      mergeLines(skeleton, textFile, context, intermediateLines,
+                 [&](std::string_view line, std::size_t start) {
+                   if (resplitCopiesUnchanged(resplitState, resplitTarget, line)) {
+                     if (runStart == kNoRun) runStart = start;
+                     return;
+                   }
+                   takeOverRun(start);
+                   forEachLineReadBack(line, [&](std::string_view readBack) {
+                     resplitLine(resplitState, resplitTarget, readBack);
+                   });
+                 });
+  intermediateLines.flush();
+  intermediate.commit();
+  resplitTarget.target.flush();
   target.commit();
   return missing;
 }

@@ -1,5 +1,7 @@
 #include "rebuild/resplit.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -56,29 +58,21 @@ bool contains(View<Char> s, std::string_view ascii) {
   return false;
 }
 
-// The drawing lines of the target. Lines of plain ASCII bytes are their own characters in every
-// version, so they go out as they were read; other text is encoded for the version.
-class TargetLines {
- public:
-  TargetLines(AnsiLineWriter& target, std::int32_t ver, const CodePage& ansi)
-      : target_(target), ver_(ver), ansi_(ansi) {}
-  void code(std::string_view ascii) { target_.writeLine(ascii); }
-  void value(std::string_view plainBytes) { target_.writeLine(plainBytes); }
-  void value(std::u16string_view text) {
-    buffer_.clear();
-    appendCodificar(text, ver_, ansi_, buffer_);
-    target_.writeLine(buffer_);
-  }
-
- private:
-  AnsiLineWriter& target_;
-  std::int32_t ver_;
-  const CodePage& ansi_;
-  std::string buffer_;
-};
+void writeCode(ResplitTarget& out, std::string_view ascii) {
+  out.target.writeLine(ascii);
+}
+// Lines of plain ASCII bytes are their own characters in every version.
+void writeValue(ResplitTarget& out, std::string_view plainBytes) {
+  out.target.writeLine(plainBytes);
+}
+void writeValue(ResplitTarget& out, std::u16string_view text) {
+  out.encoded.clear();
+  appendCodificar(text, out.ver, out.ansi, out.encoded);
+  out.target.writeLine(out.encoded);
+}
 
 template <class Char>
-void writeChunks(ResplitState& state, TargetLines& out, View<Char> value) {
+void writeChunks(ResplitState& state, ResplitTarget& out, View<Char> value) {
   const std::size_t n = value.size();
   state.chunkStart = 1;
   for (;;) {
@@ -94,8 +88,8 @@ void writeChunks(ResplitState& state, TargetLines& out, View<Char> value) {
     }
     if (state.chunkStart + state.chunkLen > n) {
       state.chunkLen = n - state.chunkStart + 1;
-      out.code("  1");
-      out.value(value.substr(at, state.chunkLen));
+      writeCode(out, "  1");
+      writeValue(out, value.substr(at, state.chunkLen));
       return;
     }
     if constexpr (std::is_same_v<Char, char16_t>) {
@@ -104,21 +98,21 @@ void writeChunks(ResplitState& state, TargetLines& out, View<Char> value) {
       char16_t after = value[at + state.chunkLen];
       if (last >= 0xD800 && last <= 0xDBFF && after >= 0xDC00 && after <= 0xDFFF) --state.chunkLen;
     }
-    out.code("  3");
-    out.value(value.substr(at, state.chunkLen));
+    writeCode(out, "  3");
+    writeValue(out, value.substr(at, state.chunkLen));
     state.chunkStart += state.chunkLen;
   }
 }
 
 template <class Char>
-void resplitLine(ResplitState& state, TargetLines& out, View<Char> line) {
+void handleDecodedLine(ResplitState& state, ResplitTarget& out, View<Char> line) {
   if (startsWithAcdbAnyCase(line)) state.inMText = sameAs(line, "AcDbMText");
   if (state.held3 == 1) {
-    out.code("  3");
+    writeCode(out, "  3");
     if (hasNonSpace(line)) {
-      out.value(line);
+      writeValue(out, line);
     } else {
-      out.code("");
+      writeCode(out, "");
     }
     state.held3 = 2;
   }
@@ -127,11 +121,11 @@ void resplitLine(ResplitState& state, TargetLines& out, View<Char> line) {
       writeChunks(state, out, line);
       state.held3 = 2;
     } else if (line.size() > kChunkLength) {
-      out.code("  1");
-      out.value(line);
+      writeCode(out, "  1");
+      writeValue(out, line);
       state.held3 = 2;
     } else {
-      out.code("  1");
+      writeCode(out, "  1");
       state.held3 = 0;
     }
     state.held1 = false;
@@ -141,16 +135,37 @@ void resplitLine(ResplitState& state, TargetLines& out, View<Char> line) {
   } else if (sameAs(line, "  3")) {
     state.held3 = 1;
   } else if (state.held3 == 0) {
-    out.value(line);
+    writeValue(out, line);
   }
   if (state.held3 == 2) state.held3 = 0;
 }
 
-// Bytes 01 to 7F only.
-bool isPlainAscii(std::string_view bytes) {
-  bool plain = true;
-  for (unsigned char b : bytes) plain &= static_cast<unsigned char>(b - 1) < 0x7F;
-  return plain;
+// A line that is "  1", "  3" or a subclass marker line.
+bool mayChangeState(std::string_view line) {
+  if (line.size() == 3) return line == "  1" || line == "  3";
+  return startsWithAcdbAnyCase(line);
+}
+
+// Bytes 01 to 7F only, and with noLineFeed no 0A either. Eight bytes at a time, then one at a
+// time.
+bool isPlainAscii(std::string_view bytes, bool noLineFeed = false) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  constexpr std::uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0A;
+  auto hasZeroByte = [&](std::uint64_t w) { return (w - kOnes) & ~w & kTops; };
+  std::uint64_t bad = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + i, 8);
+    bad |= (w & kTops) | hasZeroByte(w);
+    if (noLineFeed) bad |= hasZeroByte(w ^ kLineFeeds);
+  }
+  for (; i < bytes.size(); ++i) {
+    auto b = static_cast<unsigned char>(bytes[i]);
+    bad |= static_cast<unsigned char>(b - 1) >= 0x7F || (noLineFeed && b == '\n');
+  }
+  return bad == 0;
 }
 
 // Whether the code page gives bytes 01 to 7F the characters of the same value, as every code page
@@ -165,24 +180,47 @@ bool keepsAscii(const CodePage& ansi) {
   return ansi.encode(text) == bytes;
 }
 
+// Every line but the common one; kept apart so that the common one costs a few instructions.
+[[gnu::noinline]] void resplitOtherLine(ResplitState& state, ResplitTarget& target,
+                                        std::string_view line, bool plain) {
+  if (plain) {
+    handleDecodedLine<char>(state, target, line);
+  } else {
+    target.decoded.clear();
+    appendDecodificar(line, target.ver, target.ansi, target.decoded);
+    handleDecodedLine<char16_t>(state, target, target.decoded);
+  }
+}
+
 }  // namespace
+
+ResplitTarget resplitTargetFor(AnsiLineWriter& target, std::int32_t ver, const CodePage& ansi) {
+  return ResplitTarget{
+      LineBuffer(target), ver, ansi, isUtf8Version(ver) || keepsAscii(ansi), {}, {}};
+}
+
+bool resplitCopiesUnchanged(const ResplitState& state, const ResplitTarget& target,
+                            std::string_view line) {
+  return state.held3 == 0 && !state.held1 && target.asciiAsIs &&
+         isPlainAscii(line, /*noLineFeed=*/true) && !mayChangeState(line);
+}
+
+void resplitLine(ResplitState& state, ResplitTarget& target, std::string_view line) {
+  const bool plain = target.asciiAsIs && isPlainAscii(line);
+  if (plain && state.held3 == 0 && !state.held1 && !mayChangeState(line)) {
+    target.target.writeLine(line);  // the common line, between the objects' texts
+    return;
+  }
+  resplitOtherLine(state, target, line, plain);
+}
 
 void resplitMText(AnsiLineReader& intermediate, AnsiLineWriter& target, std::int32_t ver,
                   const CodePage& ansi) {
   ResplitState state;
-  TargetLines out(target, ver, ansi);
-  const bool asciiAsIs = isUtf8Version(ver) || keepsAscii(ansi);
-  std::u16string decoded;
+  ResplitTarget out = resplitTargetFor(target, ver, ansi);
   std::string_view line;
-  while (intermediate.next(line)) {
-    if (asciiAsIs && isPlainAscii(line)) {
-      resplitLine<char>(state, out, line);
-    } else {
-      decoded.clear();
-      appendDecodificar(line, ver, ansi, decoded);
-      resplitLine<char16_t>(state, out, decoded);
-    }
-  }
+  while (intermediate.next(line)) resplitLine(state, out, line);
+  out.target.flush();
 }
 
 }  // namespace lexdraft

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "foundations/output_file.h"
+#include "rebuild/resplit.h"
 #include "support/test_support.h"
 
 namespace lexdraft {
@@ -294,6 +295,45 @@ TEST(RebuildCommand, ReplacementFontComesFromTheOptions) {
     std::string drawing = testing::readFile(dir.file("p-trans.dxf"));
     EXPECT_NE(drawing.find("\r\n" + c.value + "\r\n"), std::string::npos)
         << c.chkFont << " " << c.txtFont << ": " << drawing;
+  }
+}
+
+TEST(RebuildCommand, TargetIsWhatResplittingTheIntermediateGives) {
+  // Both passes run in one go over the merged lines; the target must not differ from a second
+  // pass over the kept intermediate drawing, whatever the lines hold.
+  const std::string longText(600, 'x');
+  struct PassCase {
+    const char* what;
+    std::vector<std::string> skeleton;
+    std::string font;
+  };
+  const PassCase cases[] = {
+      {"long MTEXT value and group 3 chunks",
+       {"  9", "$ACADVER", "  1", "AC1021", "AcDbMText", "  3", "", "  1", "##000001##", "  0"},
+       ""},
+      {"a font name holding line breaks",
+       {"AcDbMText", "  1", "{\\fArial;##000001##}", "  3", "{\\fA;x}##000002##"},
+       "Sim\r\nS\nun"},
+      {"held codes at the end", {"AcDbMText", "  1", "##000001##", "  1"}, ""},
+  };
+  for (const PassCase& c : cases) {
+    TempDir dir;
+    writePair(dir, "p", c.skeleton, {"##000001##", longText, "##000002##", "\xC3\xA9"});
+    RecordingInterface ui;
+    Options options;
+    options.chkFont = 1;
+    options.txtFont = c.font;
+    CommandOutcome outcome = run(dir, chosen({"p-trans1.txt"}), ui, options);
+    ASSERT_FALSE(outcome.failed) << c.what << ": " << outcome.failureCause;
+    std::int32_t ver = c.skeleton[0] == "  9" ? 1021 : 0;
+    {
+      AnsiLineReader intermediate(dir.file("p-trans.bak"));
+      AnsiLineWriter again(dir.file("again.dxf"));
+      resplitMText(intermediate, again, ver, CodePage::windows1252());
+      again.commit();
+    }
+    EXPECT_EQ(testing::readFile(dir.file("p-trans.dxf")), testing::readFile(dir.file("again.dxf")))
+        << c.what;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "foundations/utf8.h"
 #include "foundations/version_probe.h"
 #include "rebuild/rebuild_command.h"
+#include "rebuild/resplit.h"
 #include "support/test_support.h"
 
 namespace lexdraft {
@@ -217,6 +218,21 @@ void expectEverySegmentTranslated(const std::string& intermediate, std::int32_t 
   EXPECT_EQ(chinese, static_cast<std::size_t>(segments) / 2);
 }
 
+// Both passes run in one go; the target must still be what re-splitting the kept intermediate
+// drawing gives.
+void expectTargetIsResplitIntermediate(const std::string& pairBase, std::int32_t ver,
+                                       const CodePage& ansi) {
+  {
+    AnsiLineReader intermediate(pairBase + ".bak");
+    AnsiLineWriter again(pairBase + ".again");
+    resplitMText(intermediate, again, ver, ansi);
+    again.commit();
+  }
+  EXPECT_TRUE(testing::readFile(pairBase + ".again") == testing::readFile(pairBase + ".dxf"))
+      << pairBase;
+  fs::remove(pairBase + ".again");
+}
+
 std::string flattenedName(const fs::path& drawing) {
   std::string name = fs::relative(drawing, LEXDRAFT_CORPUS).string();
   std::replace(name.begin(), name.end(), '/', '_');
@@ -258,6 +274,7 @@ TEST(RoundTrip, CorpusDrawingsComeBackAndTranslationsLandInPlace) {
     CommandOutcome rebuilt =
         reconstructSelection("", {{stem + "-trans1.txt", true}}, options, ansi, rebuildUi);
     expectClean(rebuilt, rebuildUi, "untranslated");
+    expectTargetIsResplitIntermediate(stem + "-trans", *ver, ansi);
     if (isUtf8Version(*ver)) {
       ++utf8Drawings;
       EXPECT_EQ(compareLines(copy, stem + "-trans2.txt", stem + "-trans.dxf"), "");
@@ -271,6 +288,7 @@ TEST(RoundTrip, CorpusDrawingsComeBackAndTranslationsLandInPlace) {
         reconstructSelection("", {{translatedBase + "1.txt", true}}, options, ansi, translatedUi);
     expectClean(translated, translatedUi, "translated");
     expectEverySegmentTranslated(translatedBase + ".bak", *ver, ansi, segments);
+    expectTargetIsResplitIntermediate(translatedBase, *ver, ansi);
 
     // Only the drawings are compared from here on.
     for (const char* suffix : {"-trans1.txt", "-trans2.txt", "-trans.bak"})
