@@ -259,8 +259,8 @@ TEST(RoundTrip, CorpusDrawingsComeBackAndTranslationsLandInPlace) {
     std::optional<std::int32_t> ver = drawingVersion(drawing.string());
     if (!ver) continue;  // "$ACADVER" is no number: extraction refuses the drawing
     SCOPED_TRACE(drawing.string());
-    const std::string stem =
-        dir.file(flattenedName(drawing).substr(0, flattenedName(drawing).size() - 4));
+    const std::string name = flattenedName(drawing);
+    const std::string stem = dir.file(name.substr(0, name.size() - 4));
     const std::string copy = stem + ".dxf";
     fs::copy_file(drawing, copy);
     CodePage ansi = codePageOf(copy);
@@ -268,7 +268,10 @@ TEST(RoundTrip, CorpusDrawingsComeBackAndTranslationsLandInPlace) {
 
     RecordingInterface extractUi;
     CommandOutcome extracted = extractSelection("", {{copy, true}}, options, ansi, extractUi);
-    ASSERT_FALSE(extracted.failed) << extracted.failureCause;
+    if (extracted.failed) {
+      ADD_FAILURE() << "extraction failed: " << extracted.failureCause;
+      continue;
+    }
 
     RecordingInterface rebuildUi;
     CommandOutcome rebuilt =
