@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (countLines(skeletonPath) != drawingLines) fuzz::fail("skeleton line count differs");
   if (countLines(textPath) % 2 != 0) {
     // Only an escaped line feed ("\U+000A") in a segment can add a line.
-    if (bytes.find("\\U+") == std::string_view::npos) fuzz::fail("text file is not identifier/text pairs");
+    if (bytes.find("\\U+") == std::string_view::npos)
+      fuzz::fail("text file is not identifier/text pairs");
   }
   return 0;
 }
