@@ -1,11 +1,14 @@
 #include "wordcount/count_command.h"
 
+#include <array>
+
 #include "foundations/codecs.h"
 #include "foundations/drawing_check.h"
 #include "foundations/error.h"
 #include "foundations/file_system.h"
 #include "foundations/line_reader.h"
 #include "foundations/version_probe.h"
+#include "wordcount/ascii_words.h"
 #include "wordcount/palabras.h"
 
 namespace lexdraft {
@@ -35,13 +38,23 @@ void selectObject(CountState& state, const Options& options, std::string_view li
   }
 }
 
-// Bytes that decode to themselves and need no escape handling: 1 to 127 but "\".
-bool isPlainAscii(std::string_view bytes) {
-  for (char ch : bytes) {
-    auto b = static_cast<unsigned char>(ch);
-    if (b - 1u >= 0x7Fu || b == '\\') return false;
-  }
-  return true;
+// Characters that open a formatting run ("\" unless it begins "\U+") and those that may close
+// one (";", "}", and "P" after "\").
+constexpr std::array<bool, 128> kOpensRun = [] {
+  std::array<bool, 128> table{};
+  table['\\'] = table['{'] = table['|'] = table['}'] = true;
+  return table;
+}();
+constexpr std::array<bool, 128> kMayCloseRun = [] {
+  std::array<bool, 128> table{};
+  table[';'] = table['}'] = table['P'] = true;
+  return table;
+}();
+
+template <class Unit>
+bool inTable(const std::array<bool, 128>& table, Unit c) {
+  const auto u = static_cast<std::make_unsigned_t<Unit>>(c);
+  return u < 128 && table[u];
 }
 
 // Calls onSegment for every maximal run of counted characters of a value line. A "\" (but not
@@ -50,31 +63,30 @@ bool isPlainAscii(std::string_view bytes) {
 // the line.
 template <class Unit, class OnSegment>
 void splitSegments(std::basic_string_view<Unit> line, OnSegment&& onSegment) {
-  constexpr std::size_t kNone = std::basic_string_view<Unit>::npos;
   const std::size_t n = line.size();
-  bool inFormat = false;
-  Unit previousChar = 0;
-  std::size_t runStart = kNone;
-  for (std::size_t p = 0; p < n; ++p) {
-    const Unit c = line[p];
-    if (c == Unit('\\')) {
-      if (!(p + 2 < n && line[p + 1] == Unit('U') && line[p + 2] == Unit('+'))) inFormat = true;
-    } else if (c == Unit('{') || c == Unit('|') || c == Unit('}')) {
-      inFormat = true;
+  std::size_t p = 0;
+  while (p < n) {
+    // Counted characters, up to the character that opens a run.
+    const std::size_t runStart = p;
+    for (; p < n; ++p) {
+      const Unit c = line[p];
+      if (!inTable(kOpensRun, c)) continue;
+      if (c == Unit('\\') && p + 2 < n && line[p + 1] == Unit('U') && line[p + 2] == Unit('+'))
+        continue;
+      break;
     }
-    if (!inFormat) {
-      if (runStart == kNone) runStart = p;
-    } else {
-      if (runStart != kNone) {
-        onSegment(line.substr(runStart, p - runStart));
-        runStart = kNone;
+    if (p > runStart) onSegment(line.substr(runStart, p - runStart));
+    if (p == n) return;
+    // The formatting run, up to and including the character that closes it; "}" both opens and
+    // closes one.
+    if (line[p] != Unit('}')) {
+      for (++p; p < n; ++p) {
+        const Unit c = line[p];
+        if (inTable(kMayCloseRun, c) && (c != Unit('P') || line[p - 1] == Unit('\\'))) break;
       }
-      if (c == Unit(';') || c == Unit('}') || (c == Unit('P') && previousChar == Unit('\\')))
-        inFormat = false;
     }
-    previousChar = c;
+    ++p;
   }
-  if (runStart != kNone) onSegment(line.substr(runStart));
 }
 
 void noteSegment(CountState& state, const CountContext& context) {
@@ -100,23 +112,68 @@ bool asciiBytesReadAsThemselves(const CodePage& ansi, std::int32_t ver) {
   return true;
 }
 
+bool opensRun(std::string_view line, std::size_t p) {
+  const char c = line[p];
+  if (c == '\\') return !(p + 2 < line.size() && line[p + 1] == 'U' && line[p + 2] == '+');
+  return c == '{' || c == '|' || c == '}';
+}
+
+// Where a value line holds plain ASCII, its segments are counted as they are cut, without
+// decoding; a segment that holds an escape or a byte from 128 up is decoded and counted apart.
+void countAsciiValueLine(CountState& state, const CountContext& context, std::string_view line) {
+  const std::size_t n = line.size();
+  const std::uint32_t ignoreDigitWords = context.options.chkNumbers != 0 ? 1 : 0;
+  classifyLine(line, state.blocks);
+  std::size_t p = 0;
+  while (p < n) {
+    const std::size_t runStart = p;
+    WordTally tally{ignoreDigitWords};
+    p = nextStop(state.blocks, p, n);
+    tallyRange(state.blocks, runStart, p, tally);
+    bool plain = true;
+    while (p < n && !opensRun(line, p)) {
+      plain = false;
+      p = nextStop(state.blocks, p + 1, n);
+    }
+    if (p > runStart) {
+      noteSegment(state, context);
+      if (plain) {
+        state.drawingWords += tally.finish();
+      } else {
+        state.decoded.clear();
+        appendDecodificar(line.substr(runStart, p - runStart), context.ver, context.ansi,
+                          state.decoded);
+        countDecodedSegment(state, context, state.decoded);
+      }
+    }
+    if (p == n) return;
+    if (line[p] != '}') {
+      for (++p; p < n; ++p) {
+        const char c = line[p];
+        if (c == ';' || c == '}' || (c == 'P' && line[p - 1] == '\\')) break;
+      }
+    }
+    ++p;
+  }
+}
+
 }  // namespace
 
-CountContext::CountContext(const Options& options, const CodePage& ansi, std::int32_t ver,
+CountContext::CountContext(const Options& options, CodePage ansi, std::int32_t ver,
                            std::function<void()> onTenthSegment)
-    : options(options), ansi(ansi), ver(ver), onTenthSegment(std::move(onTenthSegment)) {
-  splitBytes = asciiBytesReadAsThemselves(ansi, ver);
-  asciiFastPath = splitBytes && representsAsciiExceptQuestionMark(ansi);
+    : options(options), ansi(std::move(ansi)), ver(ver), onTenthSegment(std::move(onTenthSegment)) {
+  splitBytes = asciiBytesReadAsThemselves(this->ansi, ver);
+  asciiFastPath = splitBytes && representsAsciiExceptQuestionMark(this->ansi);
 }
 
 void countValueLine(CountState& state, const CountContext& context, std::string_view line) {
+  if (context.asciiFastPath) {
+    countAsciiValueLine(state, context, line);
+    return;
+  }
   if (context.splitBytes) {
     splitSegments(line, [&](std::string_view segment) {
       noteSegment(state, context);
-      if (context.asciiFastPath && isPlainAscii(segment)) {
-        state.drawingWords += palabrasAscii(segment, context.options.chkNumbers);
-        return;
-      }
       state.decoded.clear();
       appendDecodificar(segment, context.ver, context.ansi, state.decoded);
       countDecodedSegment(state, context, state.decoded);

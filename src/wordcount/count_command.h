@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "app/user_interface.h"
 #include "foundations/code_page.h"
+#include "wordcount/ascii_words.h"
 
 namespace lexdraft {
 
@@ -43,13 +44,14 @@ std::uint64_t countDrawing(const std::string& path, const Options& options, cons
 
 // What one drawing's count reads besides its lines.
 struct CountContext {
-  const Options& options;  // flags are read at every marker line and every segment
-  const CodePage& ansi;
+  const Options& options;  // the live record: flags are read at every marker line and segment
+  CodePage ansi;
   std::int32_t ver = 0;
   std::function<void()> onTenthSegment;  // after every tenth segment
 
-  CountContext(const Options& options, const CodePage& ansi, std::int32_t ver,
+  CountContext(const Options& options, CodePage ansi, std::int32_t ver,
                std::function<void()> onTenthSegment = {});
+  CountContext(Options&&, CodePage, std::int32_t, std::function<void()> = {}) = delete;
 
   // How value lines are cut: on their bytes where every byte below 128 is the ASCII character
   // (UTF-8 text, single-byte code pages), on decoded text otherwise.
@@ -70,6 +72,7 @@ struct CountState {
   // Working buffers, kept to avoid an allocation per segment.
   std::u16string decoded;
   std::u16string unescaped;
+  std::vector<ByteBlock> blocks;
 };
 
 // Handles one drawing line (value lines included).

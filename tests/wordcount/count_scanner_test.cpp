@@ -1,6 +1,7 @@
 // The count's scanner: which lines are counted, and how value lines are cut into segments.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,35 @@ TEST(CountValueLine, MultiByteCodePageIsCutBetweenCharacters) {
   // A drawing above AC1018 holds UTF-8, whatever the ANSI code page.
   EXPECT_EQ(countValue("\\U+4E2D \xE4\xB8\xAD", {}, 1021, shiftJis).words, 0u);
   EXPECT_EQ(countValue("\xED\x95\x9C", {}, 1021, shiftJis).words, 1u);  // Hangul: not in 932
+}
+
+// Plain ASCII is cut and counted in one pass over the bytes; every other text is decoded first.
+// Both must agree on every line.
+TEST(CountValueLine, AsciiShortcutAgreesWithDecoding) {
+  std::mt19937 random(7);
+  const std::string alphabet[] = {
+      "\\", "U", "u", "+", "P", "p", "{",    "}",        "|", ";",
+      "a",  "Z", "-", "4", "?", " ", "\xE9", "\xC3\xA9", "F", std::string(1, '\0')};
+  for (std::int32_t ver : {1015, 1021}) {
+    for (int numbers : {0, 1}) {
+      Options options;
+      options.chkNumbers = numbers;
+      CountContext fast(options, CodePage::windows1252(), ver);
+      CountContext decoding(options, CodePage::windows1252(), ver);
+      ASSERT_TRUE(fast.asciiFastPath);
+      decoding.asciiFastPath = false;
+      for (int i = 0; i < 20'000; ++i) {
+        std::string line;
+        for (int length = random() % (i % 10 == 0 ? 200 : 16); length > 0; --length)
+          line += alphabet[random() % std::size(alphabet)];
+        CountState a, b;
+        countValueLine(a, fast, line);
+        countValueLine(b, decoding, line);
+        ASSERT_EQ(a.drawingWords, b.drawingWords) << line << " ver " << ver;
+        ASSERT_EQ(a.segmentCount, b.segmentCount) << line << " ver " << ver;
+      }
+    }
+  }
 }
 
 TEST(CountLine, MarkersAndOptions) {

@@ -13,12 +13,6 @@ struct WordCase {
   std::uint64_t countingNumbers;
 };
 
-bool isAscii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 TEST(Palabras, WordRuleOnAWesternCodePage) {
   const CodePage ansi = CodePage::windows1252();
   const WordCase cases[] = {
@@ -57,10 +51,6 @@ TEST(Palabras, WordRuleOnAWesternCodePage) {
     EXPECT_EQ(Palabras(text, 1, ansi), c.ignoringNumbers) << c.text;
     EXPECT_EQ(Palabras(text, 2, ansi), c.ignoringNumbers) << c.text << " (grayed)";
     EXPECT_EQ(Palabras(text, 0, ansi), c.countingNumbers) << c.text;
-    if (isAscii(c.text)) {
-      EXPECT_EQ(palabrasAscii(c.text, 1), c.ignoringNumbers) << c.text;
-      EXPECT_EQ(palabrasAscii(c.text, 0), c.countingNumbers) << c.text;
-    }
   }
 }
 
@@ -88,8 +78,6 @@ TEST(Palabras, HasNoLimitOfSixteenBits) {
   std::u16string text;
   for (int i = 0; i < 40'000; ++i) text += u"w ";
   EXPECT_EQ(Palabras(text, 1, CodePage::windows1252()), 40'000u);
-  std::string ascii(text.begin(), text.end());
-  EXPECT_EQ(palabrasAscii(ascii, 1), 40'000u);
 }
 
 TEST(Palabras, AsciiShortcutHoldsForAnsiCodePages) {
