@@ -11,8 +11,11 @@ namespace lexdraft {
 namespace {
 
 #if defined(__SSE2__)
-ByteBlock classify(const char* block) {
+// The closers need the byte before: "\" at the end of the previous block is carried in.
+ByteBlock classify(const char* block, std::uint64_t& backslashCarry) {
   ByteBlock m;
+  std::uint64_t backslash = 0;
+  std::uint64_t capitalP = 0;
   const __m128i lowerBit = _mm_set1_epi8(0x20);
   for (int part = 0; part < 4; ++part) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
@@ -25,25 +28,36 @@ ByteBlock classify(const char* block) {
     const __m128i word =
         _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(b, _mm_set1_epi8('-')));
     const __m128i lone = _mm_cmpeq_epi8(b, _mm_set1_epi8('?'));
-    __m128i stop = _mm_cmplt_epi8(b, _mm_set1_epi8(1));
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(b, _mm_set1_epi8('\\')));
+    const __m128i isBackslash = _mm_cmpeq_epi8(b, _mm_set1_epi8('\\'));
+    const __m128i isRightBrace = _mm_cmpeq_epi8(b, _mm_set1_epi8('}'));
+    __m128i stop = _mm_or_si128(_mm_cmplt_epi8(b, _mm_set1_epi8(1)), isBackslash);
     stop = _mm_or_si128(stop, _mm_cmpeq_epi8(b, _mm_set1_epi8('{')));
     stop = _mm_or_si128(stop, _mm_cmpeq_epi8(b, _mm_set1_epi8('|')));
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(b, _mm_set1_epi8('}')));
+    stop = _mm_or_si128(stop, isRightBrace);
+    const __m128i closer = _mm_or_si128(isRightBrace, _mm_cmpeq_epi8(b, _mm_set1_epi8(';')));
     const int shift = 16 * part;
+    backslash |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(isBackslash))) << shift;
+    capitalP |=
+        std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('P')))))
+        << shift;
+    m.closer |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(closer))) << shift;
     m.wordChar |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(word))) << shift;
     m.digit |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(digit))) << shift;
     m.lone |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(lone))) << shift;
     m.stop |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(stop))) << shift;
   }
+  m.closer |= capitalP & ((backslash << 1) | backslashCarry);
+  backslashCarry = backslash >> 63;
   return m;
 }
 #else
-ByteBlock classify(const char* block) {
+ByteBlock classify(const char* block, std::uint64_t& backslashCarry) {
   ByteBlock m;
   for (int i = 0; i < 64; ++i) {
     const auto b = static_cast<unsigned char>(block[i]);
     const std::uint64_t bit = std::uint64_t(1) << i;
+    const bool afterBackslash = i == 0 ? backslashCarry != 0 : block[i - 1] == '\\';
+    if (b == ';' || b == '}' || (b == 'P' && afterBackslash)) m.closer |= bit;
     if (b == 0 || b >= 128 || b == '\\' || b == '{' || b == '|' || b == '}') {
       m.stop |= bit;
       continue;
@@ -53,6 +67,7 @@ ByteBlock classify(const char* block) {
     if (flags & kDigit) m.digit |= bit;
     if (flags & kLoneCharacter) m.lone |= bit;
   }
+  backslashCarry = block[63] == '\\' ? 1 : 0;
   return m;
 }
 #endif
@@ -85,25 +100,15 @@ inline void tallyBits(std::uint64_t wordChar, std::uint64_t digit, std::uint64_t
 void classifyLine(std::string_view line, std::vector<ByteBlock>& blocks) {
   blocks.clear();
   const std::size_t n = line.size();
+  std::uint64_t backslashCarry = 0;
   std::size_t p = 0;
-  for (; p + 64 <= n; p += 64) blocks.push_back(classify(line.data() + p));
+  for (; p + 64 <= n; p += 64) blocks.push_back(classify(line.data() + p, backslashCarry));
   if (p < n || n == 0) {
-    char padded[64] = {};  // NUL padding: stop bytes past the end
-    std::memcpy(padded, line.data() + p, n - p);
-    blocks.push_back(classify(padded));
+    char padded[64];  // NUL padding: stop bytes past the end
+    if (n > p) std::memcpy(padded, line.data() + p, n - p);
+    std::memset(padded + (n - p), 0, 64 - (n - p));
+    blocks.push_back(classify(padded, backslashCarry));
   }
-}
-
-std::size_t nextStop(const std::vector<ByteBlock>& blocks, std::size_t from, std::size_t length) {
-  for (std::size_t i = from / 64; i < blocks.size(); ++i) {
-    std::uint64_t stop = blocks[i].stop;
-    if (i == from / 64) stop &= ~std::uint64_t(0) << (from % 64);
-    if (stop) {
-      std::size_t at = i * 64 + std::countr_zero(stop);
-      return at < length ? at : length;
-    }
-  }
-  return length;
 }
 
 // Most x86-64 processors count bits in one instruction; the baseline instruction set lacks it.

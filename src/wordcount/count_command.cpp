@@ -128,12 +128,12 @@ void countAsciiValueLine(CountState& state, const CountContext& context, std::st
   while (p < n) {
     const std::size_t runStart = p;
     WordTally tally{ignoreDigitWords};
-    p = nextStop(state.blocks, p, n);
+    p = nextMarked(state.blocks, &ByteBlock::stop, p, n);
     tallyRange(state.blocks, runStart, p, tally);
     bool plain = true;
     while (p < n && !opensRun(line, p)) {
       plain = false;
-      p = nextStop(state.blocks, p + 1, n);
+      p = nextMarked(state.blocks, &ByteBlock::stop, p + 1, n);
     }
     if (p > runStart) {
       noteSegment(state, context);
@@ -147,12 +147,8 @@ void countAsciiValueLine(CountState& state, const CountContext& context, std::st
       }
     }
     if (p == n) return;
-    if (line[p] != '}') {
-      for (++p; p < n; ++p) {
-        const char c = line[p];
-        if (c == ';' || c == '}' || (c == 'P' && line[p - 1] == '\\')) break;
-      }
-    }
+    // The run ends at its closer ("}" opens and closes one of its own) or with the line.
+    if (line[p] != '}') p = nextMarked(state.blocks, &ByteBlock::closer, p + 1, n);
     ++p;
   }
 }
