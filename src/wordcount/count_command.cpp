@@ -104,10 +104,11 @@ void countDecodedSegment(CountState& state, const CountContext& context,
 bool asciiBytesReadAsThemselves(const CodePage& ansi, std::int32_t ver) {
   if (isUtf8Version(ver) || ansi.isUtf8()) return true;
   if (!ansi.isSingleByte()) return false;  // a trail byte may look like "\" or "|"
-  for (int b = 0; b < 128; ++b) {
+  // Every byte is one character: those below 128 must be themselves, the others no ASCII.
+  for (int b = 0; b < 256; ++b) {
     char byte = static_cast<char>(b);
     std::u16string unit = ansi.decode(std::string_view(&byte, 1));
-    if (unit.size() != 1 || unit[0] != static_cast<char16_t>(b)) return false;
+    if (unit.size() != 1 || (b < 128 ? unit[0] != b : unit[0] < 128)) return false;
   }
   return true;
 }

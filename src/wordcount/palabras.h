@@ -59,7 +59,7 @@ struct WordTally {
 };
 
 // True when every ASCII character but "?" converts to the code page without becoming "?", so that
-// kAsciiWordClass alone decides for ASCII text.
+// kAsciiWordFlags alone decides for ASCII text.
 bool representsAsciiExceptQuestionMark(const CodePage& ansi);
 
 }  // namespace lexdraft
