@@ -39,10 +39,21 @@ void ConsoleInterface::writeLog(std::string_view text) {
   std::size_t lastBreak = plain.rfind('\n');
   if (lastBreak == std::string::npos) {
     partialLine_ += plain;
+    flushSoon();
   } else {
     partialLine_ = plain.substr(lastBreak + 1);
+    streams_.out.flush();
+    lastFlush_ = std::chrono::steady_clock::now();
   }
+}
+
+// Progress dots come by the hundred thousand; a write for each would cost more than the count.
+void ConsoleInterface::flushSoon() {
+  if (++unflushedWrites_ % 16 != 0) return;  // even the clock costs, at this rate
+  auto now = std::chrono::steady_clock::now();
+  if (now - lastFlush_ < std::chrono::milliseconds(100)) return;
   streams_.out.flush();
+  lastFlush_ = now;
 }
 
 void ConsoleInterface::replaceLog(std::string_view text) {
@@ -57,7 +68,7 @@ void ConsoleInterface::hideStatusWindow() {
 }
 
 void ConsoleInterface::repaintStatusWindow() {
-  streams_.out.flush();
+  flushSoon();
 }
 
 Answer ConsoleInterface::askYesNo(const Message& question, Answer defaultAnswer) {
