@@ -14,9 +14,9 @@ std::string allBytes() {
 }
 
 TEST(CodePage, SingleByteCodePagesRoundTripEveryByte) {
-  for (const char* name : {"windows-1252", "windows-1250", "windows-1251", "windows-1253",
-                           "windows-1254", "windows-1255", "windows-1256", "windows-1257",
-                           "windows-874"}) {
+  for (const char* name :
+       {"windows-1252", "windows-1250", "windows-1251", "windows-1253", "windows-1254",
+        "windows-1255", "windows-1256", "windows-1257", "windows-874"}) {
     CodePage page = CodePage::open(name);
     ASSERT_TRUE(page.isSingleByte()) << name;
     std::u16string text = page.decode(allBytes());

@@ -14,7 +14,9 @@ const CodePage& ansi() {
   return page;
 }
 
-std::string u8(std::u16string_view text) { return utf16ToUtf8(text); }
+std::string u8(std::u16string_view text) {
+  return utf16ToUtf8(text);
+}
 
 TEST(Hex2, AlwaysTwoCapitalDigits) {
   EXPECT_EQ(Hex2(10), "0A");
@@ -31,9 +33,9 @@ struct UniCase {
 TEST(Uni, ResolvesEscapes) {
   const UniCase cases[] = {
       {u"Pl\\U+00E9an \\U+4e2d", u"Pl\u00E9an \u4E2D"},
-      {u"a\\u+0041", u"a\\u+0041"},    // small u is ordinary text
-      {u"\\U+4E2", u"\u4E02"},         // three digits: the third alone is the low byte
-      {u"\\\\U+0041", u"\\A"},         // an escape after a backslash is still an escape
+      {u"a\\u+0041", u"a\\u+0041"},  // small u is ordinary text
+      {u"\\U+4E2", u"\u4E02"},       // three digits: the third alone is the low byte
+      {u"\\\\U+0041", u"\\A"},       // an escape after a backslash is still an escape
       {u"ends in \\U", u"ends in \\U"},
       {u"", u""},
       {u"\\U+D83D\\U+DE00", u"\U0001F600"},  // two escapes give the surrogate pair back
@@ -102,12 +104,16 @@ TEST(Codecs, CodificarStopsAtNulAboveAc1018) {
 TEST(DecodeUtf8, MalformedInputBecomesOneReplacementPerMaximalSubpart) {
   const std::pair<std::string, std::u16string> cases[] = {
       {"\xE9", u"\uFFFD"},
-      {"\xE2\x82" "A", u"\uFFFDA"},          // a truncated sequence is one subpart
-      {"\xF0\x80", u"\uFFFD\uFFFD"},         // F0 80 can never start a sequence
+      {"\xE2\x82"
+       "A",
+       u"\uFFFDA"},                             // a truncated sequence is one subpart
+      {"\xF0\x80", u"\uFFFD\uFFFD"},            // F0 80 can never start a sequence
       {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},         // overlong
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},            // overlong
       {"\xF0\x9F\x98\x80", u"\U0001F600"},
-      {"a\xFF" "b", u"a\uFFFDb"},
+      {"a\xFF"
+       "b",
+       u"a\uFFFDb"},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(DecodeUTF8(bytes), text);
   EXPECT_EQ(EncodeUTF8(u"\U0001F600"), "\xF0\x9F\x98\x80");

@@ -12,8 +12,8 @@
 namespace lexdraft {
 namespace {
 
-using testing::TempDir;
 using testing::readFile;
+using testing::TempDir;
 using testing::writeFile;
 
 std::vector<std::string> ansiLines(const std::string& path) {
@@ -40,9 +40,9 @@ TEST(AnsiLineReader, SplitsAtCrLfAndLoneLf) {
   const std::pair<std::string, Lines> cases[] = {
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\nb\n", {"a", "b"}},
-      {"a\r\nb", {"a", "b"}},           // the last line without a line end still counts
+      {"a\r\nb", {"a", "b"}},  // the last line without a line end still counts
       {"a\r\n\r\n\nb", {"a", "", "", "b"}},
-      {"a\rb\r\n", {"a\rb"}},           // a lone CR is no line end
+      {"a\rb\r\n", {"a\rb"}},  // a lone CR is no line end
       {"", {}},
       {"\n", {""}},
       {"\xE9t\xE9\n", {"\xE9t\xE9"}},  // bytes stay bytes
@@ -116,7 +116,10 @@ TEST(UnicodeLineReader, CharactersCutByReadBoundariesStayWhole) {
   TempDir dir;
   // Push multi-byte characters across every offset of the 1 MiB read size.
   std::string line;
-  while (line.size() < (1u << 20) + 16) line += "\xE4\xB8\xAD\xF0\x9F\x98\x80" "a";
+  while (line.size() < (1u << 20) + 16)
+    line +=
+        "\xE4\xB8\xAD\xF0\x9F\x98\x80"
+        "a";
   writeFile(dir.file("u8.txt"), line + "\nend");
   Lines lines = unicodeLines(dir.file("u8.txt"));
   ASSERT_EQ(lines.size(), 2u);
@@ -153,7 +156,8 @@ TEST(LineWriters, WriteCrLfAndTheByteOrderMark) {
     a.writeLine("");
     a.commit();
   }
-  EXPECT_EQ(readFile(dir.file("u.txt")), std::string("\xFF\xFE\xE9\0\r\0\n\0a\0b\0c\0\r\0\n\0", 18));
+  EXPECT_EQ(readFile(dir.file("u.txt")),
+            std::string("\xFF\xFE\xE9\0\r\0\n\0a\0b\0c\0\r\0\n\0", 18));
   EXPECT_EQ(readFile(dir.file("a.dxf")), "\xE9\r\nx\r\n");
 }
 
@@ -165,7 +169,8 @@ TEST(OutputFile, ReplacesTheTargetOnlyWhenCommitted) {
     out.write("new");
     out.flush();
     EXPECT_EQ(readFile(dir.file("plan.dxf")), "old");
-    EXPECT_TRUE(isTemporaryOutputName(std::filesystem::path(out.temporaryPath()).filename().string()));
+    EXPECT_TRUE(
+        isTemporaryOutputName(std::filesystem::path(out.temporaryPath()).filename().string()));
   }  // dropped without commit
   EXPECT_EQ(readFile(dir.file("plan.dxf")), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
@@ -181,8 +186,8 @@ TEST(OutputFile, ReplacesTheTargetOnlyWhenCommitted) {
 TEST(OutputFile, AFolderWithoutWriteAccessIsAnErrorNamingTheTarget) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
   TempDir dir;
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   try {
     OutputFile out(dir.file("plan-trans1.txt"));
     FAIL() << "no error";

@@ -25,12 +25,12 @@ TEST(ReadDrawingVersion, FindsTheFirstNonZeroVersion) {
       {"  9\n$acadver\n  1\nAC1021\n", 0},
       {"no header at all\n", 0},
       {"", 0},
-      {"$ACADVER\n  1\nAC0\n$ACADVER\n  1\nAC1009\n", 1009},  // 0 lets the probe look further
+      {"$ACADVER\n  1\nAC0\n$ACADVER\n  1\nAC1009\n", 1009},     // 0 lets the probe look further
       {"$ACADVER\n  1\nAC1009\n$ACADVER\n  1\nAC2.10\n", 1009},  // stops at the first number
       {"$ACADVER\n  1\nAC\n", -1},
       {"$ACADVER\n  1\nAC2.10\n", -1},
       {"$ACADVER\n  1\nAC99999999999\n", 999999999},  // nine characters at most
-      {"$ACADVER\n  1\n", -1},                 // ends before the value line
+      {"$ACADVER\n  1\n", -1},                        // ends before the value line
       {"$ACADVER\n", -1},
   };
   TempDir dir;
