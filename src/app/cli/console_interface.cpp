@@ -39,18 +39,19 @@ void ConsoleInterface::writeLog(std::string_view text) {
   std::size_t lastBreak = plain.rfind('\n');
   if (lastBreak == std::string::npos) {
     partialLine_ += plain;
+    flushSoon();
   } else {
     partialLine_ = plain.substr(lastBreak + 1);
+    streams_.out.flush();
+    lastFlush_ = std::chrono::steady_clock::now();
   }
-  flushLog(lastBreak != std::string::npos);
 }
 
-void ConsoleInterface::flushLog(bool lineEnded) {
-  // A long drawing writes thousands of progress dots a second; one system call each would cost
-  // more than the extraction's own writing. Finished lines show at once, dots within a moment.
-  constexpr auto kDotInterval = std::chrono::milliseconds(50);
+// Progress dots come by the hundred thousand; a write for each would cost more than the count.
+void ConsoleInterface::flushSoon() {
+  if (++unflushedWrites_ % 16 != 0) return;  // even the clock costs, at this rate
   auto now = std::chrono::steady_clock::now();
-  if (!lineEnded && now - lastFlush_ < kDotInterval) return;
+  if (now - lastFlush_ < std::chrono::milliseconds(100)) return;
   streams_.out.flush();
   lastFlush_ = now;
 }
@@ -67,7 +68,7 @@ void ConsoleInterface::hideStatusWindow() {
 }
 
 void ConsoleInterface::repaintStatusWindow() {
-  flushLog(false);
+  flushSoon();
 }
 
 Answer ConsoleInterface::askYesNo(const Message& question, Answer defaultAnswer) {

@@ -36,14 +36,15 @@ class ConsoleInterface : public UserInterface {
 
  private:
   void writeLog(std::string_view text);
-  void flushLog(bool lineEnded);
   void eraseBar();
+  void flushSoon();
 
   ConsoleStreams streams_;
   AnswerMode answers_;
   std::string partialLine_;  // the log's unfinished last line, redrawn after the bar
   bool barShown_ = false;
-  std::chrono::steady_clock::time_point lastFlush_;
+  std::chrono::steady_clock::time_point lastFlush_{};
+  unsigned unflushedWrites_ = 0;
 };
 
 // Text with CR LF line ends as the platform writes it (LF).
