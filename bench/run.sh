@@ -5,8 +5,9 @@
 #   extract  <= half of `iconv -f WINDOWS-1252 -t UTF-16LE` on the same drawing (100 MB);
 #   rebuild  <= `iconv -f UTF-16LE -t WINDOWS-1252` of the skeleton file (100 MB);
 #   count    <= half of `wc -w` on the same drawing (100 MB);
-#   each command's peak memory under 32 MB at every size, and flat from the smallest size to the
-#   largest (at most 2 MB more).
+#   each command's peak memory under 32 MB at every size, and flat: the largest drawing's peak at
+#   most 4 MB above the smallest's (buffers come in 2 MB pages, and a second buffer joins only
+#   once an output outgrows its first).
 # rebuild and count are measured only when the lexdraft binary has them.
 #
 # Settings (environment):
@@ -150,6 +151,7 @@ verdict() {  # "test command" text
   fi
 }
 at_most() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
+megabytes() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
 smallest=${sizes[0]}
 largest=${sizes[${#sizes[@]} - 1]}
@@ -176,12 +178,12 @@ for flavour in ac1015 ac1027; do
       [ "$kb" -gt "$most" ] && most=$kb
     done
     verdict "at_most $most 32767" \
-      "$flavour: $command peak memory $((most / 1024)) MB < 32 MB at every size"
+      "$flavour: $command peak memory $(megabytes "$most") MB < 32 MB at every size"
     if [ "$smallest" != "$largest" ]; then
       a=${rss[$flavour $smallest lexdraft $command]}
       b=${rss[$flavour $largest lexdraft $command]}
-      verdict "at_most $b $((a + 2048))" "$flavour: $command peak memory flat: \
-$((a / 1024)) MB at $smallest MB, $((b / 1024)) MB at $largest MB"
+      verdict "at_most $b $((a + 4096))" "$flavour: $command peak memory flat: \
+$(megabytes "$a") MB at $smallest MB, $(megabytes "$b") MB at $largest MB"
     fi
   done
 done
