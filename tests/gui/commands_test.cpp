@@ -1,0 +1,194 @@
+// The commands as the main window starts them: buttons and menu entries, the status window, the
+// overwrite questions and the messages.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "app/gui/file_list.h"
+#include "app/gui/folder_list.h"
+#include "app/gui/status_window.h"
+#include "gui_test_support.h"
+
+namespace lexdraft::gui::testing {
+
+class CommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void extractFromTheButtonAndFromTheMenuGiveTheSameResult();
+  void overwriteQuestionAnsweredBothWays();
+  void nothingChosenHidesTheStatusWindowThenAsks();
+  void statusWindowLifecycle();
+};
+
+namespace {
+
+// names: the drawings handled; dots: the progress dots of each.
+std::string expectedExtractionLog(const std::string& folder, const std::vector<std::string>& names,
+                                  const std::vector<std::string>& dots) {
+  std::string log = "Extracting Text From File:\r\n";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string base = folder + "/" + names[i].substr(0, names[i].size() - 4);
+    log += folder + "/" + names[i] + "\r\nTarget Files:\r\n";
+    log += base + "-trans1.txt - Use this file to translate with your CAT\r\n";
+    log += base + "-trans2.txt - Keep this file untouched\r\n";
+    log += dots[i] + "The target files were successfully created.\r\n\r\n";
+  }
+  return log;
+}
+
+}  // namespace
+
+void CommandsTest::extractFromTheButtonAndFromTheMenuGiveTheSameResult() {
+  Desk desk;
+  std::string viaMenu = desk.root.file("menu");
+  std::filesystem::create_directory(viaMenu);
+  for (const std::string& folder : {desk.work, viaMenu}) {
+    desk.addDrawingTo(folder, corpusDrawing("librecad/A4_2_text.dxf"), "a4.dxf");
+    desk.addDrawingTo(folder, sampleDrawing(), "plan.DXF");
+    desk.addDrawingTo(folder, corpusDrawing("dxf-parser/mleader.dxf"), "mleader.dxf");
+  }
+  Session session(desk.setup());
+  Main& main = *session.main;
+  QVERIFY(main.Dir1->setPath(desk.work));
+  QVERIFY(main.Dir2->setPath(desk.work));
+  QCOMPARE(listed(main.File1), QStringList({"a4.dxf", "mleader.dxf", "plan.DXF"}));
+  QCOMPARE(listed(main.File2), QStringList());
+
+  // Clicked in reverse order: the drawings are still handled in list order.
+  selectEntries(main.File1, {"plan.DXF", "a4.dxf"});
+  click(main.Command1);
+  frmStatus* status = main.existingStatusWindow();
+  QVERIFY(status != nullptr && status->isVisible());
+  QVERIFY(status->Command4->isVisible());
+  QCOMPARE(status->windowTitle(), QString("Status window"));
+  std::string log = status->log();
+  QCOMPARE(log, expectedExtractionLog(desk.work, {"a4.dxf", "plan.DXF"}, {"..", ""}));
+  QCOMPARE(status->texto->toPlainText(), QString::fromStdString(log).remove('\r'));
+  QVERIFY(session.answers.seen.empty());
+  // The right list was refreshed and now shows the new text files.
+  QCOMPARE(listed(main.File2), QStringList({"a4-trans1.txt", "plan-trans1.txt"}));
+  QVERIFY(!std::filesystem::exists(desk.work + "/mleader-trans1.txt"));
+
+  // The same choice through File > Extract Text From DXF, in another folder.
+  QVERIFY(main.Dir1->setPath(viaMenu));
+  selectEntries(main.File1, {"a4.dxf", "plan.DXF"});
+  chooseMenu(main, Qt::Key_F, Qt::Key_E);
+  QCOMPARE(main.existingStatusWindow()->log(),
+           expectedExtractionLog(viaMenu, {"a4.dxf", "plan.DXF"}, {"..", ""}));
+  for (const char* file : {"a4-trans1.txt", "a4-trans2.txt", "plan-trans1.txt", "plan-trans2.txt"})
+    QCOMPARE(readFile(viaMenu + "/" + file), readFile(desk.work + "/" + file));
+}
+
+void CommandsTest::overwriteQuestionAnsweredBothWays() {
+  Desk desk;
+  desk.addDrawing(sampleDrawing(), "plan.dxf");
+  desk.addDrawing(corpusDrawing("dxf-parser/mleader.dxf"), "site.dxf");
+  writeFile(desk.work + "/plan-trans2.txt", "old skeleton");  // one of the two targets suffices
+  Session session(desk.setup());
+  Main& main = *session.main;
+  QVERIFY(main.Dir1->setPath(desk.work));
+
+  // No for the first drawing: the second, without targets, is cancelled too and not asked about.
+  session.answers.script = {QMessageBox::No};
+  selectEntries(main.File1, {"plan.dxf", "site.dxf"});
+  click(main.Command1);
+  QCOMPARE(session.answers.seen.size(), std::size_t(1));
+  const BoxSeen& question = session.answers.seen[0];
+  QCOMPARE(question.title, QString("Warning - File Exists"));
+  QCOMPARE(question.text, QString("WARNING: One or both of the target file(s) already exist!\n"
+                                  "Do you want to override the file(s)?"));
+  QCOMPARE(question.icon, QMessageBox::Warning);
+  QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+  QCOMPARE(question.defaultButton, QMessageBox::Yes);
+  std::string log = main.existingStatusWindow()->log();
+  QCOMPARE(std::count(log.begin(), log.end(), '\n'), 13);
+  QVERIFY(
+      log.ends_with("-trans2.txt - Keep this file untouched\r\n"
+                    "Action canceled - no files were overwritten.\r\n\r\n"));
+  QCOMPARE(readFile(desk.work + "/plan-trans2.txt"), std::string("old skeleton"));
+  QVERIFY(!std::filesystem::exists(desk.work + "/site-trans1.txt"));
+
+  // Yes replaces both files of the pair.
+  session.answers = Answers{{QMessageBox::Yes}, {}};
+  click(main.Command1);
+  QCOMPARE(session.answers.seen.size(), std::size_t(1));
+  QVERIFY(readFile(desk.work + "/plan-trans2.txt") != "old skeleton");
+  QVERIFY(std::filesystem::exists(desk.work + "/site-trans1.txt"));
+  QVERIFY(main.existingStatusWindow()->log().ends_with(
+      "The target files were successfully created.\r\n\r\n"));
+}
+
+void CommandsTest::nothingChosenHidesTheStatusWindowThenAsks() {
+  Desk desk;
+  desk.addDrawing(sampleDrawing(), "plan.dxf");
+  Session session(desk.setup());
+  Main& main = *session.main;
+  QVERIFY(main.Dir1->setPath(desk.work));
+  bool statusUpWhenAsked = true;
+  main.messages().setResponder([&](QMessageBox& box) {
+    statusUpWhenAsked = main.existingStatusWindow()->isVisible();
+    session.answers.seen.push_back(BoxSeen{box.windowTitle(), box.text()});
+    return QMessageBox::Ok;
+  });
+  chooseMenu(main, Qt::Key_F, Qt::Key_E);
+  QCOMPARE(session.answers.seen.size(), std::size_t(1));
+  QCOMPARE(session.answers.seen[0].title, QString("Lexdraft"));
+  QCOMPARE(session.answers.seen[0].text,
+           QString("Please select at least one file from the left-hand file list."));
+  QVERIFY(!statusUpWhenAsked);
+  QCOMPARE(main.existingStatusWindow()->log(), std::string("Extracting Text From File:\r\n"));
+  QVERIFY(main.existingStatusWindow()->Command4->isVisibleTo(main.existingStatusWindow()));
+}
+
+void CommandsTest::statusWindowLifecycle() {
+  Desk desk;
+  desk.addDrawing(sampleDrawing(), "plan.dxf");
+  Session session(desk.setup());
+  Main& main = *session.main;
+  QVERIFY(main.Dir1->setPath(desk.work));
+  selectEntries(main.File1, {"plan.dxf"});
+
+  // While the command runs the Close Window button is hidden.
+  bool buttonShownWhileAsking = true;
+  writeFile(desk.work + "/plan-trans1.txt", "old");
+  main.messages().setResponder([&](QMessageBox&) {
+    buttonShownWhileAsking = main.existingStatusWindow()->Command4->isVisible();
+    return QMessageBox::Yes;
+  });
+  click(main.Command1);
+  QVERIFY(!buttonShownWhileAsking);
+  frmStatus* status = main.existingStatusWindow();
+  QTRY_VERIFY(status->isActiveWindow() || status->isVisible());
+
+  // Enter presses Close Window: the window goes, its log stays.
+  status->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(status));
+  QTest::keyClick(status, Qt::Key_Return);
+  QVERIFY(!status->isVisible());
+  QVERIFY(main.existingStatusWindow() == status);
+  QVERIFY(status->log().starts_with("Extracting Text From File:\r\n"));
+
+  // The next run replaces the log; the close box discards the window and its log.
+  std::string first = status->log();
+  click(main.Command1);
+  QCOMPARE(status->log(), first);
+  status->close();
+  QTRY_VERIFY(main.existingStatusWindow() == nullptr);
+  main.messages().setResponder([&](QMessageBox&) {
+    frmStatus* fresh = main.existingStatusWindow();
+    buttonShownWhileAsking = fresh->Command4->isVisible();
+    return QMessageBox::No;
+  });
+  click(main.Command1);
+  QVERIFY(!buttonShownWhileAsking);
+  QVERIFY(main.existingStatusWindow()->log().ends_with(
+      "Action canceled - no files were overwritten.\r\n\r\n"));
+}
+
+}  // namespace lexdraft::gui::testing
+
+QTEST_MAIN(lexdraft::gui::testing::CommandsTest)
+#include "commands_test.moc"
