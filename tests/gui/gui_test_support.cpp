@@ -2,9 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <filesystem>
 
@@ -70,6 +73,14 @@ std::string sampleDrawing() {
 
 void click(QAbstractButton* button) {
   QVERIFY2(button->isVisible() && button->isEnabled(), qPrintable(button->objectName()));
+  if (auto* box = qobject_cast<QCheckBox*>(button)) {
+    // On the box itself: the caption's empty tail does not take clicks.
+    QStyleOptionButton option;
+    option.initFrom(box);
+    QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator.center());
+    return;
+  }
   QTest::mouseClick(button, Qt::LeftButton);
 }
 

@@ -66,7 +66,7 @@ struct Session {
 std::string corpusDrawing(const std::string& relative);
 std::string sampleDrawing();
 
-// The user's hands.
+// The user's hands. A check box is clicked on its box.
 void click(QAbstractButton* button);
 // Clicks the named entries in the order given, each with Ctrl held (the first without).
 void selectEntries(QListWidget* list, const std::vector<QString>& names);
