@@ -40,6 +40,11 @@ frmAbout::frmAbout(const QString& text, QWidget* owner) : QDialog(owner) {
   txtAbout->setFont(tahoma(9.6));
   txtAbout->setPlainText(text);
   txtAbout->setEnabled(false);
+  // Disabled so that it cannot be edited, yet as readable as normal text.
+  QPalette readable = txtAbout->palette();
+  readable.setColor(QPalette::Disabled, QPalette::Text,
+                    readable.color(QPalette::Active, QPalette::Text));
+  txtAbout->setPalette(readable);
 
   Label3 = new ClickableLabel("Click Here to Visit Lexdraft Website", this);
   Label3->setObjectName("Label3");
