@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-LEXDRAFT_EXTRA_PACKAGES="xvfb xauth openbox xdotool imagemagick ${LEXDRAFT_EXTRA_PACKAGES:-}" \
+LEXDRAFT_EXTRA_PACKAGES="xvfb xauth openbox xdotool imagemagick fonts-dejavu-extra ${LEXDRAFT_EXTRA_PACKAGES:-}" \
   scripts/setup.sh
 build_dir="${LEXDRAFT_BUILD_DIR:-build}"
 out_dir="docs/screenshots"
