@@ -1,6 +1,23 @@
 #!/usr/bin/env bash
-# Sets everything up, then runs every test.
+# Sets everything up, then runs every test: the test suite, the same suite again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of every fuzz target.
+#   LEXDRAFT_TEST_QUICK=1     only the plain test suite
+#   LEXDRAFT_FUZZ_SECONDS=N   seconds per fuzz target (default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+echo "==== Build and test"
 scripts/setup.sh
-ctest --test-dir "${LEXDRAFT_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
+ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+if [ "${LEXDRAFT_TEST_QUICK:-0}" = 1 ]; then exit 0; fi
+
+echo "==== Build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+LEXDRAFT_BUILD_DIR=build-asan \
+  LEXDRAFT_CMAKE_ARGS="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXDRAFT_SANITIZE=ON -DLEXDRAFT_BUILD_BENCH=OFF" \
+  scripts/setup.sh
+ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1" UBSAN_OPTIONS="print_stacktrace=1" \
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+
+echo "==== Short fuzz runs"
+scripts/fuzz.sh "${LEXDRAFT_FUZZ_SECONDS:-30}"

@@ -19,10 +19,10 @@ std::vector<std::string> selectedNames(const std::vector<FileEntry>& entries);
 
 // What a run of a command came to, for exit statuses and tests.
 struct CommandOutcome {
-  bool failed = false;           // the failure path ran
-  std::string failureCause;      // the cause added to the failure message
-  std::size_t completed = 0;     // files handled to the end
-  std::size_t skipped = 0;       // files not handled because the user answered No
+  bool failed = false;              // the failure path ran
+  std::string failureCause;         // the cause added to the failure message
+  std::size_t completed = 0;        // files handled to the end
+  std::size_t skipped = 0;          // files not handled because the user answered No
   std::size_t missingSegments = 0;  // identifiers not found (re-construction)
   bool nothingSelected = false;
 };

@@ -12,12 +12,14 @@ struct Options {
   int chkDTEXT = 1;
   int chkLeader = 1;
   int chkOtros = 0;
-  int Check1 = 0;      // identifier lines carry coordinates; in force when exactly 1
-  int chkFont = 0;     // re-construction replaces the font of inline font codes by txtFont
+  int Check1 = 0;   // identifier lines carry coordinates; in force when exactly 1
+  int chkFont = 0;  // re-construction replaces the font of inline font codes by txtFont
   std::string txtFont;
 };
 
-inline bool isChecked(int checkBoxValue) { return checkBoxValue == 1; }
+inline bool isChecked(int checkBoxValue) {
+  return checkBoxValue == 1;
+}
 
 // The replacement font of re-construction: txtFont when chkFont is checked and txtFont is not
 // empty, otherwise none (empty).

@@ -4,8 +4,8 @@ namespace lexdraft {
 
 void UserInterface::reportMissingIdentifiers(const std::vector<std::string>& identifiers) {
   for (const std::string& identifier : identifiers) {
-    showMessage(
-        Message{"Error in file: wrong structure or corrupted identifier " + identifier, "", Icon::None});
+    showMessage(Message{"Error in file: wrong structure or corrupted identifier " + identifier, "",
+                        Icon::None});
   }
 }
 

@@ -39,11 +39,14 @@ void extractDrawing(const std::string& drawingPath, const std::string& basePath,
 
     AnsiLineReader lines = openDrawing(drawingPath);
     std::uint64_t nextReport = 0;
-    ScanTarget target{ver, ansi,
+    ScanTarget target{ver,
+                      ansi,
                       ScanOptions{isChecked(options.chkDTEXT), isChecked(options.chkMTEXT),
                                   isChecked(options.chkLeader), isChecked(options.chkOtros),
                                   isChecked(options.Check1)},
-                      textFile, skeletonFile, [&] {
+                      textFile,
+                      skeletonFile,
+                      [&] {
                         ui.appendLog(".");
                         ui.repaintStatusWindow();
                         if (lines.bytesConsumed() >= nextReport) {

@@ -28,7 +28,9 @@ bool isAscii(std::string_view bytes) {
   return any < 0x80;
 }
 
-char16_t upper(char16_t c) { return c >= u'a' && c <= u'z' ? c - 32 : c; }
+char16_t upper(char16_t c) {
+  return c >= u'a' && c <= u'z' ? c - 32 : c;
+}
 
 void writeSkeletonLine(ScannerState& state, ScanTarget& target, std::string_view line) {
   if (line.empty()) {

@@ -112,9 +112,15 @@ CodePage CodePage::windows1252() {
   return page;
 }
 
-const std::string& CodePage::name() const { return impl_->name; }
-bool CodePage::isSingleByte() const { return impl_->kind == Impl::Kind::SingleByte; }
-bool CodePage::isUtf8() const { return impl_->kind == Impl::Kind::Utf8; }
+const std::string& CodePage::name() const {
+  return impl_->name;
+}
+bool CodePage::isSingleByte() const {
+  return impl_->kind == Impl::Kind::SingleByte;
+}
+bool CodePage::isUtf8() const {
+  return impl_->kind == Impl::Kind::Utf8;
+}
 
 void CodePage::appendDecoded(std::string_view bytes, std::u16string& out) const {
   switch (impl_->kind) {
@@ -171,10 +177,9 @@ void CodePage::appendEncoded(std::u16string_view text, std::string& out) const {
       std::size_t start = out.size();
       std::size_t capacity = text.size() * 4 + 4;
       out.resize(start + capacity);
-      int32_t len = ucnv_fromUChars(impl_->converter, out.data() + start,
-                                    static_cast<int32_t>(capacity),
-                                    reinterpret_cast<const UChar*>(text.data()),
-                                    static_cast<int32_t>(text.size()), &status);
+      int32_t len = ucnv_fromUChars(
+          impl_->converter, out.data() + start, static_cast<int32_t>(capacity),
+          reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &status);
       out.resize(start + (U_SUCCESS(status) ? len : 0));
       return;
     }

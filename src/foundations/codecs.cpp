@@ -65,7 +65,9 @@ std::u16string DecodeUTF8(std::string_view cnvUni) {
   return utf8ToUtf16(cnvUni.substr(0, cnvUni.find('\0')));
 }
 
-std::string EncodeUTF8(std::u16string_view cnvUni) { return utf16ToUtf8(cnvUni); }
+std::string EncodeUTF8(std::u16string_view cnvUni) {
+  return utf16ToUtf8(cnvUni);
+}
 
 void appendUni(std::u16string_view x, std::u16string& out, MalformedEscapes malformed) {
   std::size_t n = x.size();

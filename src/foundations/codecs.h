@@ -17,7 +17,9 @@ namespace lexdraft {
 // Above this version drawing text is UTF-8.
 constexpr std::int32_t kLastAnsiVersion = 1018;
 
-inline bool isUtf8Version(std::int32_t ver) { return ver > kLastAnsiVersion; }
+inline bool isUtf8Version(std::int32_t ver) {
+  return ver > kLastAnsiVersion;
+}
 
 // Drawing text as read -> Unicode text: UTF-8 decoding above 1018, the ANSI characters otherwise.
 std::u16string Decodificar(std::string_view x, std::int32_t ver, const CodePage& ansi);

@@ -16,6 +16,8 @@ std::string describe(const std::string& file, std::uint64_t line, const std::str
   return file + ", line " + std::to_string(line) + ": " + cause;
 }
 
-std::string systemCause(int errorNumber) { return std::strerror(errorNumber); }
+std::string systemCause(int errorNumber) {
+  return std::strerror(errorNumber);
+}
 
 }  // namespace lexdraft

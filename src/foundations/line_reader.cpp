@@ -1,8 +1,8 @@
 #include "foundations/line_reader.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "foundations/error.h"
 #include "foundations/utf8.h"
@@ -35,7 +35,8 @@ std::FILE* openForReading(const std::string& path, bool readMissingAsEmpty, std:
 
 std::size_t readSome(std::FILE* f, char* dst, std::size_t n, const std::string& path) {
   std::size_t got = std::fread(dst, 1, n, f);
-  if (got < n && std::ferror(f)) throw Error(path, 0, "cannot read the file: " + systemCause(errno));
+  if (got < n && std::ferror(f))
+    throw Error(path, 0, "cannot read the file: " + systemCause(errno));
   return got;
 }
 

@@ -10,7 +10,8 @@
 
 namespace lexdraft {
 
-static_assert(std::endian::native == std::endian::little, "UTF-16LE output assumes a little-endian host");
+static_assert(std::endian::native == std::endian::little,
+              "UTF-16LE output assumes a little-endian host");
 
 // Writes bytes as they are: the ANSI stream of intermediate and target drawings.
 class AnsiLineWriter {

@@ -1,11 +1,11 @@
 #include "foundations/output_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <random>
 
 #include "foundations/error.h"
 
@@ -40,7 +40,9 @@ OutputFile::OutputFile(std::string targetPath) : target_(std::move(targetPath)) 
   buffer_.reserve(kBufferSize);
 }
 
-OutputFile::~OutputFile() { discard(); }
+OutputFile::~OutputFile() {
+  discard();
+}
 
 void OutputFile::writeThrough(std::string_view bytes) {
   const char* p = bytes.data();

@@ -23,8 +23,10 @@ std::optional<std::int32_t> parseVersionValue(std::string_view valueLine);
 template <class Reader>
 std::int32_t readDrawingVersion(Reader& reader) {
   std::int32_t ver = 0;
-  using View = std::conditional_t<requires(std::string_view v) { reader.next(v); },
-                                  std::string_view, std::u16string_view>;
+  using View = std::conditional_t < requires(std::string_view v) {
+    reader.next(v);
+  }
+  , std::string_view, std::u16string_view > ;
   using Char = typename View::value_type;
   static constexpr Char kMarker[] = {'$', 'A', 'C', 'A', 'D', 'V', 'E', 'R'};
   const View marker(kMarker, 8);

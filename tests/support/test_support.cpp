@@ -76,6 +76,8 @@ std::string corpusFile(const std::string& relative) {
   return (std::filesystem::path(LEXDRAFT_CORPUS) / relative).string();
 }
 
-bool corpusAvailable() { return std::filesystem::is_directory(LEXDRAFT_CORPUS); }
+bool corpusAvailable() {
+  return std::filesystem::is_directory(LEXDRAFT_CORPUS);
+}
 
 }  // namespace lexdraft::testing

@@ -5,6 +5,7 @@
 #include <map>
 #include <ostream>
 
+#include "app/cli/count_cli.h"
 #include "app/cli/extract_cli.h"
 
 namespace lexdraft {
@@ -15,6 +16,7 @@ int runCli(int argc, const char* const* argv, ConsoleStreams streams) {
   app.require_subcommand(1);
   std::map<std::string, std::function<int(ConsoleStreams)>> commands;
   commands["extract"] = addExtractCommand(app);
+  commands["count"] = addCountCommand(app);
   try {
     app.parse(argc, argv);
     for (auto& [name, run] : commands) {

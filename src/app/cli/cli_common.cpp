@@ -5,8 +5,9 @@
 namespace lexdraft {
 
 void addCodePageOption(CLI::App& command, CommonOptions& common) {
-  command.add_option("--codepage", common.codepage,
-                     "The system ANSI code page of drawings up to AC1018")
+  command
+      .add_option("--codepage", common.codepage,
+                  "The system ANSI code page of drawings up to AC1018")
       ->default_val("windows-1252");
 }
 

@@ -39,18 +39,37 @@ void ConsoleInterface::writeLog(std::string_view text) {
   std::size_t lastBreak = plain.rfind('\n');
   if (lastBreak == std::string::npos) {
     partialLine_ += plain;
+    flushSoon();
   } else {
     partialLine_ = plain.substr(lastBreak + 1);
+    streams_.out.flush();
+    lastFlush_ = std::chrono::steady_clock::now();
   }
-  streams_.out.flush();
 }
 
-void ConsoleInterface::replaceLog(std::string_view text) { writeLog(text); }
-void ConsoleInterface::appendLog(std::string_view text) { writeLog(text); }
+// Progress dots come by the hundred thousand; a write for each would cost more than the count.
+void ConsoleInterface::flushSoon() {
+  if (++unflushedWrites_ % 16 != 0) return;  // even the clock costs, at this rate
+  auto now = std::chrono::steady_clock::now();
+  if (now - lastFlush_ < std::chrono::milliseconds(100)) return;
+  streams_.out.flush();
+  lastFlush_ = now;
+}
 
-void ConsoleInterface::hideStatusWindow() { eraseBar(); }
+void ConsoleInterface::replaceLog(std::string_view text) {
+  writeLog(text);
+}
+void ConsoleInterface::appendLog(std::string_view text) {
+  writeLog(text);
+}
 
-void ConsoleInterface::repaintStatusWindow() { streams_.out.flush(); }
+void ConsoleInterface::hideStatusWindow() {
+  eraseBar();
+}
+
+void ConsoleInterface::repaintStatusWindow() {
+  flushSoon();
+}
 
 Answer ConsoleInterface::askYesNo(const Message& question, Answer defaultAnswer) {
   eraseBar();
@@ -59,8 +78,9 @@ Answer ConsoleInterface::askYesNo(const Message& question, Answer defaultAnswer)
   if (answers_ == AnswerMode::AlwaysYes) return Answer::Yes;
   if (answers_ == AnswerMode::AlwaysNo) return Answer::No;
   if (!streams_.interactive) {
-    streams_.err << text << "\nNo terminal to answer on, so the answer is No; use --yes to "
-                            "overwrite.\n"
+    streams_.err << text
+                 << "\nNo terminal to answer on, so the answer is No; use --yes to "
+                    "overwrite.\n"
                  << std::flush;
     return Answer::No;
   }

@@ -2,6 +2,7 @@
 // command writes it, messages and questions on standard error, a progress bar on a terminal.
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
 #include <string>
 
@@ -36,11 +37,14 @@ class ConsoleInterface : public UserInterface {
  private:
   void writeLog(std::string_view text);
   void eraseBar();
+  void flushSoon();
 
   ConsoleStreams streams_;
   AnswerMode answers_;
   std::string partialLine_;  // the log's unfinished last line, redrawn after the bar
   bool barShown_ = false;
+  std::chrono::steady_clock::time_point lastFlush_{};
+  unsigned unflushedWrites_ = 0;
 };
 
 // Text with CR LF line ends as the platform writes it (LF).

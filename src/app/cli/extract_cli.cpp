@@ -25,7 +25,8 @@ std::function<int(ConsoleStreams)> addExtractCommand(CLI::App& app) {
   CLI::App* cmd = app.add_subcommand(
       "extract", "Write the translation file pair (-trans1.txt, -trans2.txt) beside each drawing");
   cmd->add_flag("--mtext,!--no-mtext", args->mtext, "Extract MTEXT (default on)");
-  cmd->add_flag("--dtext,!--no-dtext", args->dtext, "Extract TEXT, table cells and fields (default on)");
+  cmd->add_flag("--dtext,!--no-dtext", args->dtext,
+                "Extract TEXT, table cells and fields (default on)");
   cmd->add_flag("--leader,!--no-leader", args->leader, "Extract multileaders (default on)");
   cmd->add_flag("--other,!--no-other", args->other,
                 "Extract the texts of every other object (default off)");

@@ -1,0 +1,43 @@
+#include "support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace lexdraft::fuzz {
+
+const std::string& scratchFolder() {
+  static const std::string folder = [] {
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                     ? "/dev/shm"
+                                     : std::filesystem::temp_directory_path();
+    std::filesystem::path dir = base / ("lexdraft-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir.string();
+  }();
+  return folder;
+}
+
+std::string writeScratch(const std::string& name, std::string_view bytes) {
+  std::string path = scratchFolder() + "/" + name;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+std::u16string asUtf16(const std::uint8_t* data, std::size_t size) {
+  std::u16string text;
+  for (std::size_t i = 0; i + 1 < size; i += 2)
+    text.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
+  return text;
+}
+
+void fail(const std::string& message) {
+  std::fprintf(stderr, "fuzz property failed: %s\n", message.c_str());
+  std::abort();
+}
+
+}  // namespace lexdraft::fuzz

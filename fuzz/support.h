@@ -1,0 +1,20 @@
+// Helpers shared by the fuzz targets.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lexdraft::fuzz {
+
+// A private scratch folder in memory-backed storage where possible, made once per process.
+const std::string& scratchFolder();
+// Writes the bytes to a file of that name in the scratch folder and returns its path.
+std::string writeScratch(const std::string& name, std::string_view bytes);
+// The input's code units, two bytes each (an odd last byte is dropped).
+std::u16string asUtf16(const std::uint8_t* data, std::size_t size);
+// Aborts with the message, so libFuzzer records the input.
+[[noreturn]] void fail(const std::string& message);
+
+}  // namespace lexdraft::fuzz

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "foundations/error.h"
+#include "foundations/line_reader.h"
+#include "foundations/line_writer.h"
+#include "foundations/utf8.h"
+#include "support/test_support.h"
+
+namespace lexdraft {
+namespace {
+
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+std::vector<std::string> ansiLines(const std::string& path) {
+  AnsiLineReader reader(path);
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader.next(line)) lines.emplace_back(line);
+  return lines;
+}
+
+std::vector<std::string> unicodeLines(const std::string& path, TextEncoding* encoding = nullptr) {
+  UnicodeLineReader reader(path);
+  if (encoding) *encoding = reader.encoding();
+  std::vector<std::string> lines;
+  std::u16string_view line;
+  while (reader.next(line)) lines.push_back(utf16ToUtf8(line));
+  return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(AnsiLineReader, SplitsAtCrLfAndLoneLf) {
+  TempDir dir;
+  const std::pair<std::string, Lines> cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\nb", {"a", "b"}},  // the last line without a line end still counts
+      {"a\r\n\r\n\nb", {"a", "", "", "b"}},
+      {"a\rb\r\n", {"a\rb"}},  // a lone CR is no line end
+      {"", {}},
+      {"\n", {""}},
+      {"\xE9t\xE9\n", {"\xE9t\xE9"}},  // bytes stay bytes
+  };
+  for (const auto& [bytes, expected] : cases) {
+    writeFile(dir.file("d.dxf"), bytes);
+    EXPECT_EQ(ansiLines(dir.file("d.dxf")), expected);
+  }
+}
+
+TEST(AnsiLineReader, ReadsLinesLongerThanItsBufferAndCountsThem) {
+  TempDir dir;
+  std::string longLine(3'000'001, 'x');
+  writeFile(dir.file("d.dxf"), "first\n" + longLine + "\r\nlast");
+  AnsiLineReader reader(dir.file("d.dxf"));
+  std::string_view line;
+  ASSERT_TRUE(reader.next(line));
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line, longLine);
+  EXPECT_EQ(reader.lineNumber(), 2u);
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line, "last");
+  EXPECT_FALSE(reader.next(line));
+  EXPECT_EQ(reader.bytesConsumed(), reader.fileSize());
+}
+
+TEST(AnsiLineReader, MissingFileFailsOrReadsAsEmpty) {
+  TempDir dir;
+  try {
+    AnsiLineReader reader(dir.file("none.dxf"));
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.file(), dir.file("none.dxf"));
+    EXPECT_NE(e.cause().find("No such file"), std::string::npos) << e.cause();
+  }
+  AnsiLineReader empty(dir.file("none.dxf"), AnsiLineReader::IfMissing::ReadAsEmpty);
+  std::string_view line;
+  EXPECT_FALSE(empty.next(line));
+}
+
+TEST(UnicodeLineReader, DetectsTheEncodingOfTranslatedFiles) {
+  TempDir dir;
+  const std::string text = "##000001##\r\nCaf\xC3\xA9 \xE4\xB8\xAD\r\n";
+  std::string be = "\xFE\xFF";
+  for (std::size_t i = 2; i < testing::utf16le(text).size(); i += 2) {
+    be.push_back(testing::utf16le(text)[i + 1]);
+    be.push_back(testing::utf16le(text)[i]);
+  }
+  const std::pair<std::string, TextEncoding> cases[] = {
+      {testing::utf16le(text), TextEncoding::Utf16LE},
+      {testing::utf16le(text, false), TextEncoding::Utf16LE},  // zero bytes, no mark
+      {be, TextEncoding::Utf16BE},
+      {"\xEF\xBB\xBF" + text, TextEncoding::Utf8},
+      {text, TextEncoding::Utf8},
+  };
+  for (const auto& [bytes, encoding] : cases) {
+    writeFile(dir.file("t.txt"), bytes);
+    TextEncoding found;
+    EXPECT_EQ(unicodeLines(dir.file("t.txt"), &found),
+              (Lines{"##000001##", "Caf\xC3\xA9 \xE4\xB8\xAD"}));
+    EXPECT_EQ(found, encoding);
+  }
+  // Not valid UTF-8 and no mark: read as UTF-16LE, as translation tools wrote before.
+  writeFile(dir.file("t.txt"), "ab\xE9\n");
+  TextEncoding found;
+  unicodeLines(dir.file("t.txt"), &found);
+  EXPECT_EQ(found, TextEncoding::Utf16LE);
+}
+
+TEST(UnicodeLineReader, CharactersCutByReadBoundariesStayWhole) {
+  TempDir dir;
+  // Push multi-byte characters across every offset of the 1 MiB read size.
+  std::string line;
+  while (line.size() < (1u << 20) + 16)
+    line +=
+        "\xE4\xB8\xAD\xF0\x9F\x98\x80"
+        "a";
+  writeFile(dir.file("u8.txt"), line + "\nend");
+  Lines lines = unicodeLines(dir.file("u8.txt"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], line);
+  writeFile(dir.file("u16.txt"), testing::utf16le("x" + line + "\r\nend"));
+  lines = unicodeLines(dir.file("u16.txt"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "x" + line);
+}
+
+TEST(UnicodeLineReader, AtEndOnlyAfterTheLastLine) {
+  TempDir dir;
+  writeFile(dir.file("t.txt"), testing::utf16le("a\r\n"));
+  UnicodeLineReader reader(dir.file("t.txt"));
+  std::u16string_view line;
+  EXPECT_FALSE(reader.atEnd());
+  EXPECT_TRUE(reader.next(line));
+  EXPECT_TRUE(reader.atEnd());
+  EXPECT_FALSE(reader.next(line));
+}
+
+TEST(LineWriters, WriteCrLfAndTheByteOrderMark) {
+  TempDir dir;
+  {
+    UnicodeLineWriter w(dir.file("u.txt"));
+    w.writeLine(u"\u00E9");
+    w.write(u"a");
+    w.writeAscii("bc");
+    w.writeLine(u"");
+    w.commit();
+    AnsiLineWriter a(dir.file("a.dxf"));
+    a.writeLine("\xE9");
+    a.write("x");
+    a.writeLine("");
+    a.commit();
+  }
+  EXPECT_EQ(readFile(dir.file("u.txt")),
+            std::string("\xFF\xFE\xE9\0\r\0\n\0a\0b\0c\0\r\0\n\0", 18));
+  EXPECT_EQ(readFile(dir.file("a.dxf")), "\xE9\r\nx\r\n");
+}
+
+TEST(OutputFile, ReplacesTheTargetOnlyWhenCommitted) {
+  TempDir dir;
+  writeFile(dir.file("plan.dxf"), "old");
+  {
+    OutputFile out(dir.file("plan.dxf"));
+    out.write("new");
+    out.flush();
+    EXPECT_EQ(readFile(dir.file("plan.dxf")), "old");
+    EXPECT_TRUE(
+        isTemporaryOutputName(std::filesystem::path(out.temporaryPath()).filename().string()));
+  }  // dropped without commit
+  EXPECT_EQ(readFile(dir.file("plan.dxf")), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  {
+    OutputFile out(dir.file("plan.dxf"));
+    out.write("new");
+    out.commit();
+  }
+  EXPECT_EQ(readFile(dir.file("plan.dxf")), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(OutputFile, AFolderWithoutWriteAccessIsAnErrorNamingTheTarget) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  TempDir dir;
+  std::filesystem::permissions(
+      dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  try {
+    OutputFile out(dir.file("plan-trans1.txt"));
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.file(), dir.file("plan-trans1.txt"));
+    EXPECT_NE(e.cause().find("Permission denied"), std::string::npos) << e.cause();
+  }
+}
+
+}  // namespace
+}  // namespace lexdraft
