@@ -6,10 +6,13 @@
 #include <QTest>
 #include <filesystem>
 
+#include "app/gui/check_box.h"
 #include "app/gui/file_list.h"
 #include "app/gui/folder_list.h"
+#include "app/gui/setup_dialog.h"
 #include "app/gui/status_window.h"
 #include "gui_test_support.h"
+#include "wordcount/count_command.h"
 
 namespace lexdraft::gui::testing {
 
@@ -21,6 +24,7 @@ class CommandsTest : public QObject {
   void overwriteQuestionAnsweredBothWays();
   void nothingChosenHidesTheStatusWindowThenAsks();
   void statusWindowLifecycle();
+  void countWordsFromTheButtonAndTheMenu();
 };
 
 namespace {
@@ -186,6 +190,43 @@ void CommandsTest::statusWindowLifecycle() {
   QVERIFY(!buttonShownWhileAsking);
   QVERIFY(main.existingStatusWindow()->log().ends_with(
       "Action canceled - no files were overwritten.\r\n\r\n"));
+}
+
+void CommandsTest::countWordsFromTheButtonAndTheMenu() {
+  Desk desk;
+  desk.addDrawing(corpusDrawing("librecad/A4_2_text.dxf"), "a4.dxf");
+  desk.addDrawing(sampleDrawing(), "plan.dxf");
+  desk.addDrawing(corpusDrawing("dxf-parser/mleader.dxf"), "mleader.dxf");
+  std::vector<FileEntry> chosen{{"a4.dxf", true}, {"mleader.dxf", false}, {"plan.dxf", true}};
+  // What the command itself logs for the same choice and options.
+  auto expectedLog = [&](const Options& options) {
+    lexdraft::testing::RecordingInterface ui;
+    countSelection(desk.work, chosen, options, CodePage::windows1252(), ",", ui);
+    return ui.log;
+  };
+
+  Session session(desk.setup());
+  Main& main = *session.main;
+  QVERIFY(main.Dir1->setPath(desk.work));
+  selectEntries(main.File1, {"plan.dxf", "a4.dxf"});
+  click(main.cmdCount);
+  std::string log = main.existingStatusWindow()->log();
+  QVERIFY(log.starts_with("Counting Words Within Text From Files:\r\n" + desk.work + "/a4.dxf.."));
+  QVERIFY(log.find("   -   Word count: ") != std::string::npos);
+  QVERIFY(log.find("Total Word count: ") != std::string::npos);
+  QCOMPARE(log, expectedLog(Options{}));
+  QVERIFY(main.existingStatusWindow()->isVisible());
+  QVERIFY(main.existingStatusWindow()->Command4->isVisible());
+
+  // An Options change counts at once, before Apply Changes; the menu entry runs the same command.
+  chooseMenu(main, Qt::Key_S, Qt::Key_O);
+  click(main.setupDialog().chkMTEXT);
+  chooseMenu(main, Qt::Key_F, Qt::Key_C);
+  Options noMText;
+  noMText.chkMTEXT = 0;
+  QCOMPARE(main.existingStatusWindow()->log(), expectedLog(noMText));
+  QVERIFY(main.existingStatusWindow()->log() != log);
+  QVERIFY(session.answers.seen.empty());
 }
 
 }  // namespace lexdraft::gui::testing

@@ -27,6 +27,7 @@
 #include "app/hand_off.h"
 #include "extract/extract_command.h"
 #include "foundations/file_system.h"
+#include "wordcount/count_command.h"
 
 namespace lexdraft::gui {
 namespace {
@@ -108,6 +109,7 @@ void Main::buildLeftBrowser(QWidget* client) {
   connectBrowser(Drive1, Dir1, File1, Text1);
   connect(Command3, &QPushButton::clicked, File1, &FileList::refresh);
   connect(Command1, &QPushButton::clicked, this, &Main::extractText);
+  connect(cmdCount, &QPushButton::clicked, this, &Main::countWords);
 }
 
 void Main::buildRightBrowser(QWidget* client) {
@@ -171,6 +173,7 @@ void Main::buildMenus() {
   mnuSupport = action(help, "&FAQ && Support", "mnuSupport");
 
   connect(munExtract, &QAction::triggered, this, &Main::extractText);
+  connect(mnuCount, &QAction::triggered, this, &Main::countWords);
   connect(mnuExit, &QAction::triggered, this, &QWidget::close);
   connect(mnuOptions, &QAction::triggered, this, [this] { options_->showDialog(); });
   connect(mnuDoc, &QAction::triggered, this, &Main::openDocumentation);
@@ -261,6 +264,12 @@ void Main::comeForward() {
 void Main::extractText() {
   WindowInterface ui(*this);
   extractSelection(Dir1->path(), File1->entries(), currentOptions(), ansi_, ui);
+}
+
+void Main::countWords() {
+  WindowInterface ui(*this);
+  countSelection(Dir1->path(), File1->entries(), currentOptions(), ansi_,
+                 machine_.groupingSeparator, ui);
 }
 
 void Main::openWithWord() {
