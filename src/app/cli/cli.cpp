@@ -7,6 +7,7 @@
 
 #include "app/cli/count_cli.h"
 #include "app/cli/extract_cli.h"
+#include "app/cli/rebuild_cli.h"
 
 namespace lexdraft {
 
@@ -16,6 +17,7 @@ int runCli(int argc, const char* const* argv, ConsoleStreams streams) {
   app.require_subcommand(1);
   std::map<std::string, std::function<int(ConsoleStreams)>> commands;
   commands["extract"] = addExtractCommand(app);
+  commands["rebuild"] = addRebuildCommand(app);
   commands["count"] = addCountCommand(app);
   try {
     app.parse(argc, argv);
