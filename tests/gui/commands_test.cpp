@@ -25,6 +25,8 @@ class CommandsTest : public QObject {
   void nothingChosenHidesTheStatusWindowThenAsks();
   void statusWindowLifecycle();
   void countWordsFromTheButtonAndTheMenu();
+  void reconstructFromTheButtonAndTheMenu();
+  void missingIdentifiersComeInOneMessage();
 };
 
 namespace {
@@ -227,6 +229,111 @@ void CommandsTest::countWordsFromTheButtonAndTheMenu() {
   QCOMPARE(main.existingStatusWindow()->log(), expectedLog(noMText));
   QVERIFY(main.existingStatusWindow()->log() != log);
   QVERIFY(session.answers.seen.empty());
+}
+
+namespace {
+
+std::string expectedJoinLog(const std::string& folder, const std::string& base,
+                            const std::string& outcome) {
+  std::string pair = folder + "/" + base;
+  return "Joining DXF From Files:\r\n" + pair + "1.txt\r\n" + pair + "2.txt\r\nTarget file:\r\n" +
+         pair + ".dxf - Use this with AutoCAD or Compatible Software to finalize editing\r\n" +
+         outcome + "\r\n\r\n";
+}
+
+// The text file's content as UTF-8, and back.
+std::string textOf(const std::string& path) {
+  return lexdraft::testing::fromUtf16le(readFile(path));
+}
+void translate(const std::string& path, const std::string& from, const std::string& to) {
+  std::string text = textOf(path);
+  std::size_t at = text.find(from);
+  QVERIFY2(at != std::string::npos, from.c_str());
+  text.replace(at, from.size(), to);
+  writeFile(path, lexdraft::testing::utf16le(text));
+}
+
+}  // namespace
+
+void CommandsTest::reconstructFromTheButtonAndTheMenu() {
+  Desk desk;
+  desk.addDrawing(sampleDrawing(), "plan.dxf");
+  Session session(desk.setup());
+  Main& main = *session.main;
+  QVERIFY(main.Dir1->setPath(desk.work));
+  selectEntries(main.File1, {"plan.dxf"});
+  click(main.Command1);
+  click(main.Command5);  // "< Same Path": the right list shows the new text file
+  QCOMPARE(listed(main.File2), QStringList({"plan-trans1.txt"}));
+
+  // Translated, with the replacement font of the right browser.
+  translate(desk.work + "/plan-trans1.txt", "Kitchen\r\n",
+            "K\xC3\xBC"
+            "che\r\n");
+  click(main.chkFont);
+  QTest::keyClicks(main.txtFont, "SimSun");
+  selectEntries(main.File2, {"plan-trans1.txt"});
+  click(main.Command2);
+  QCOMPARE(main.existingStatusWindow()->log(),
+           expectedJoinLog(desk.work, "plan-trans", "DXF File successfully created!"));
+  QVERIFY(session.answers.seen.empty());
+  std::string drawing = readFile(desk.work + "/plan-trans.dxf");
+  QVERIFY(drawing.find("\r\nK\xFC"
+                       "che\r\n") != std::string::npos);  // windows-1252 for AC1015
+  QVERIFY(drawing.find("{\\fSimSun|b1|i0|c0|p34;Notes}") != std::string::npos);
+  QVERIFY(drawing.find("\\fArial") == std::string::npos);
+  QVERIFY(std::filesystem::exists(desk.work + "/plan-trans.bak"));
+  // The file lists are not refreshed by re-construction.
+  QCOMPARE(main.File1->count(), 1);
+
+  // File > Re-Construct DXF runs the same command: the target exists now, and No keeps it.
+  session.answers = Answers{{QMessageBox::No}, {}};
+  chooseMenu(main, Qt::Key_F, Qt::Key_R);
+  QCOMPARE(session.answers.seen.size(), std::size_t(1));
+  QCOMPARE(session.answers.seen[0].title, QString("Warning - File Exists"));
+  QCOMPARE(session.answers.seen[0].text,
+           QString("WARNING: Target file already exist!\nDo you want to override it?"));
+  QCOMPARE(session.answers.seen[0].icon, QMessageBox::Warning);
+  QCOMPARE(session.answers.seen[0].defaultButton, QMessageBox::Yes);
+  QCOMPARE(main.existingStatusWindow()->log(),
+           expectedJoinLog(desk.work, "plan-trans", "Action canceled - File was not overwritten."));
+  QCOMPARE(readFile(desk.work + "/plan-trans.dxf"), drawing);
+
+  // Nothing chosen on the right.
+  main.File2->clearSelection();
+  session.answers = Answers{};
+  click(main.Command2);
+  QCOMPARE(session.answers.seen.size(), std::size_t(1));
+  QCOMPARE(session.answers.seen[0].text,
+           QString("Please select at least one file from the right-hand file list."));
+  QVERIFY(!main.existingStatusWindow()->isVisible());
+}
+
+void CommandsTest::missingIdentifiersComeInOneMessage() {
+  Desk desk;
+  desk.addDrawing(corpusDrawing("librecad/A4_2_text.dxf"), "a4.dxf");
+  Session session(desk.setup());
+  Main& main = *session.main;
+  QVERIFY(main.Dir1->setPath(desk.work));
+  QVERIFY(main.Dir2->setPath(desk.work));
+  selectEntries(main.File1, {"a4.dxf"});
+  click(main.Command1);
+
+  // A CAT tool that damaged the first identifier: the text file is read forward only, so none of
+  // the 24 is found, and one message lists the first 20.
+  translate(desk.work + "/a4-trans1.txt", "##000001##", "#000001##");
+  selectEntries(main.File2, {"a4-trans1.txt"});
+  click(main.Command2);
+  QCOMPARE(session.answers.seen.size(), std::size_t(1));
+  QCOMPARE(session.answers.seen[0].title, QString("Lexdraft"));
+  QString expected = "Error in file: wrong structure or corrupted identifiers (24):";
+  for (int i = 1; i <= 20; ++i) expected += QString("\n##%1##").arg(i, 6, 10, QChar('0'));
+  expected += "\nand 4 more";
+  QCOMPARE(session.answers.seen[0].text, expected);
+  QVERIFY(std::filesystem::exists(desk.work + "/a4-trans.dxf"));
+  QVERIFY(main.existingStatusWindow()->isVisible());
+  QVERIFY(main.existingStatusWindow()->log().ends_with(
+      "DXF File created, but 24 segment(s) were missing from the text file.\r\n\r\n"));
 }
 
 }  // namespace lexdraft::gui::testing

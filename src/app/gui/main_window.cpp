@@ -27,6 +27,7 @@
 #include "app/hand_off.h"
 #include "extract/extract_command.h"
 #include "foundations/file_system.h"
+#include "rebuild/rebuild_command.h"
 #include "wordcount/count_command.h"
 
 namespace lexdraft::gui {
@@ -143,6 +144,7 @@ void Main::buildRightBrowser(QWidget* client) {
 
   connectBrowser(Drive2, Dir2, File2, Text2);
   connect(Command4, &QPushButton::clicked, File2, &FileList::refresh);
+  connect(Command2, &QPushButton::clicked, this, &Main::reconstruct);
   connect(cmdOpen, &QPushButton::clicked, this, &Main::openWithWord);
   connect(Command5, &QPushButton::clicked, this, &Main::samePath);
   connect(chkFont, &QCheckBox::toggled, this, [this](bool ticked) {
@@ -173,6 +175,7 @@ void Main::buildMenus() {
   mnuSupport = action(help, "&FAQ && Support", "mnuSupport");
 
   connect(munExtract, &QAction::triggered, this, &Main::extractText);
+  connect(mnuReConstruct, &QAction::triggered, this, &Main::reconstruct);
   connect(mnuCount, &QAction::triggered, this, &Main::countWords);
   connect(mnuExit, &QAction::triggered, this, &QWidget::close);
   connect(mnuOptions, &QAction::triggered, this, [this] { options_->showDialog(); });
@@ -264,6 +267,11 @@ void Main::comeForward() {
 void Main::extractText() {
   WindowInterface ui(*this);
   extractSelection(Dir1->path(), File1->entries(), currentOptions(), ansi_, ui);
+}
+
+void Main::reconstruct() {
+  WindowInterface ui(*this);
+  reconstructSelection(Dir2->path(), File2->entries(), currentOptions(), ansi_, ui);
 }
 
 void Main::countWords() {

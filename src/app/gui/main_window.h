@@ -65,6 +65,7 @@ class Main : public QMainWindow {
 
   // The commands and hand-offs, as their buttons and menu entries run them.
   void extractText();
+  void reconstruct();
   void countWords();
   void openWithWord();
   void showAbout();
