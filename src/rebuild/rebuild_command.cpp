@@ -1,5 +1,6 @@
 #include "rebuild/rebuild_command.h"
 
+#include "foundations/error.h"
 #include "foundations/file_system.h"
 #include "foundations/line_writer.h"
 #include "foundations/utf8.h"
@@ -51,6 +52,12 @@ std::vector<std::string> reconstructPair(const std::string& textFilePath,
                                          const std::string& pairBase,
                                          std::string_view replacementFont, const CodePage& ansi) {
   const std::string skeletonFile = pairBase + "2.txt";
+  // Without its skeleton a pair can only give an empty drawing; that is no success.
+  if (!filecheck(skeletonFile)) {
+    throw Error(skeletonFile, 0,
+                "the skeleton file of this pair is missing; extract the drawing again to make a "
+                "new pair");
+  }
   UnicodeLineReader textFile = openPairFile(textFilePath);
   AnsiLineWriter intermediate(pairBase + ".bak");
   std::int32_t ver = 0;

@@ -13,22 +13,8 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun runLexdraft(std::vector<std::string> args, bool interactive = false,
-                   const std::string& input = "") {
-  args.insert(args.begin(), "lexdraft");
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  std::istringstream in(input);
-  int status = runCli(static_cast<int>(argv.size()), argv.data(), {out, err, in, interactive});
-  return {status, out.str(), err.str()};
-}
+using testing::CliRun;
+using testing::runLexdraft;
 
 const std::string kDrawing =
     "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nTEXT\r\n100\r\nAcDbText\r\n  1\r\nHello\r\n"

@@ -1,13 +1,7 @@
 // Faults of the machine during extraction: access rights, a full disk, a killed process.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "extract/extract_command.h"
 #include "foundations/output_file.h"
@@ -92,26 +86,9 @@ TEST(ExtractionFaults, KilledRunLeavesTheEarlierPairAndNoLookalikeFiles) {
   writeFile(dir.file("plan.dxf"), drawingOfTexts(600'000));
   writeFile(dir.file("plan-trans1.txt"), "earlier text file");
   writeFile(dir.file("plan-trans2.txt"), "earlier skeleton");
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int devnull = ::open("/dev/null", O_WRONLY);
-    ::dup2(devnull, 1);
-    ::dup2(devnull, 2);
-    ::execl(LEXDRAFT_CLI, "lexdraft", "extract", "--yes", dir.file("plan.dxf").c_str(), nullptr);
-    ::_exit(127);
-  }
-  // Kill it once its temporary files are being written.
-  bool writing = false;
-  for (int i = 0; i < 2000 && !writing; ++i) {
-    for (const auto& entry : fs::directory_iterator(dir.path()))
-      writing = writing || isTemporaryOutputName(entry.path().filename().string());
-    if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ::kill(pid, SIGKILL);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(writing) << "the run ended before it could be killed";
-  EXPECT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(
+      testing::killCliWhileWriting({"extract", "--yes", dir.file("plan.dxf")}, dir.path().string()))
+      << "the run ended before it could be killed";
   EXPECT_EQ(readFile(dir.file("plan-trans1.txt")), "earlier text file");
   EXPECT_EQ(readFile(dir.file("plan-trans2.txt")), "earlier skeleton");
   // Whatever is left over is hidden and can be told from a result by its name.

@@ -13,25 +13,12 @@ using testing::crlfLines;
 using testing::TempDir;
 using testing::utf16le;
 
-struct CliRun {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
+using testing::CliRun;
 
 CliRun rebuild(std::vector<std::string> args, bool interactive = false,
                const std::string& input = "") {
-  args.insert(args.begin(), {"lexdraft", "rebuild"});
-  std::vector<const char*> argv;
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  std::istringstream in(input);
-  CliRun run;
-  run.status =
-      runCli(static_cast<int>(argv.size()), argv.data(), ConsoleStreams{out, err, in, interactive});
-  run.out = out.str();
-  run.err = err.str();
-  return run;
+  args.insert(args.begin(), "rebuild");
+  return testing::runLexdraft(args, interactive, input);
 }
 
 void writePair(const TempDir& dir, const std::vector<std::string>& text) {

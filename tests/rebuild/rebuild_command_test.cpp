@@ -211,21 +211,33 @@ TEST(RebuildCommand, MissingIdentifiersAreReportedOncePerPairAndCounted) {
             "Error in file: wrong structure or corrupted identifier ##000003##");
 }
 
-TEST(RebuildCommand, MissingPairFilesReadAsEmpty) {
+TEST(RebuildCommand, MissingTextFileReadsAsEmpty) {
   TempDir dir;
   testing::writeFile(dir.file("t-trans2.txt"), utf16le(crlfLines({"x", "##000001##"})));
-  testing::writeFile(dir.file("s-trans1.txt"), utf16le(crlfLines(kText)));
   RecordingInterface ui;
-  CommandOutcome outcome = run(dir, chosen({"t-trans1.txt", "s-trans1.txt"}), ui);
+  CommandOutcome outcome = run(dir, chosen({"t-trans1.txt"}), ui);
 
   EXPECT_FALSE(outcome.failed) << outcome.failureCause;
   EXPECT_EQ(testing::readFile(dir.file("t-trans.dxf")), crlfLines({"x", ""}));
   EXPECT_EQ(outcome.missingSegments, 1u);
   EXPECT_FALSE(fs::exists(dir.file("t-trans1.txt")));  // read as empty, not created
-  EXPECT_EQ(testing::readFile(dir.file("s-trans.dxf")), "");
-  EXPECT_EQ(testing::readFile(dir.file("s-trans.bak")), "");
+}
+
+TEST(RebuildCommand, MissingSkeletonFailsInsteadOfGivingAnEmptyDrawing) {
+  TempDir dir;
+  testing::writeFile(dir.file("s-trans1.txt"), utf16le(crlfLines(kText)));
+  testing::writeFile(dir.file("s-trans.dxf"), "earlier drawing");
+  RecordingInterface ui;
+  CommandOutcome outcome = run(dir, chosen({"s-trans1.txt"}), ui);
+
+  EXPECT_TRUE(outcome.failed);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find(dir.file("s-trans2.txt") + ": the skeleton file"),
+            std::string::npos)
+      << ui.messages[0].text;
+  EXPECT_EQ(testing::readFile(dir.file("s-trans.dxf")), "earlier drawing");
+  EXPECT_FALSE(fs::exists(dir.file("s-trans.bak")));
   EXPECT_FALSE(fs::exists(dir.file("s-trans2.txt")));
-  EXPECT_NE(ui.log.find("DXF File successfully created!"), std::string::npos);
 }
 
 TEST(RebuildCommand, FailureStopsTheRunAndNamesTheCause) {

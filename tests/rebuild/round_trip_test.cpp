@@ -16,12 +16,17 @@
 #include "foundations/version_probe.h"
 #include "rebuild/rebuild_command.h"
 #include "rebuild/resplit.h"
+#include "support/round_trip.h"
 #include "support/test_support.h"
 
 namespace lexdraft {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::codePageOf;
+using testing::compareLines;
+using testing::drawingVersion;
+using testing::readLines;
 using testing::RecordingInterface;
 using testing::TempDir;
 
@@ -41,126 +46,6 @@ std::vector<fs::path> corpusDrawings() {
   }
   std::sort(drawings.begin(), drawings.end());
   return drawings;
-}
-
-std::optional<std::int32_t> drawingVersion(const std::string& path) {
-  try {
-    AnsiLineReader reader(path);
-    return readDrawingVersion(reader);
-  } catch (const Error&) {
-    return std::nullopt;
-  }
-}
-
-// The code page named by "$DWGCODEPAGE" ("ANSI_1251" is windows-1251), as a user would set it.
-CodePage codePageOf(const std::string& path) {
-  AnsiLineReader reader(path);
-  std::string_view line;
-  while (reader.next(line)) {
-    if (line != "$DWGCODEPAGE") continue;
-    if (!reader.next(line) || !reader.next(line)) break;
-    std::string value(line);
-    if (value.starts_with("ANSI_")) {
-      try {
-        return CodePage::open("windows-" + value.substr(5));
-      } catch (const Error&) {
-      }
-    }
-    break;
-  }
-  return CodePage::windows1252();
-}
-
-std::vector<std::string> readLines(const std::string& path) {
-  AnsiLineReader reader(path);
-  std::vector<std::string> lines;
-  std::string_view line;
-  while (reader.next(line)) lines.emplace_back(line);
-  return lines;
-}
-
-// A drawing as group-code/value pairs, with the group-3 chunks in front of a group-1 value joined
-// into it and blank group-3 values made empty: the two things re-construction may change.
-struct Pair {
-  std::string code;
-  std::string value;
-  bool text = false;  // the value is (part of) a text value of the skeleton
-  std::size_t line = 0;
-};
-
-std::vector<Pair> normalisedPairs(const std::vector<std::string>& lines,
-                                  const std::vector<bool>& textLines) {
-  std::vector<Pair> raw;
-  for (std::size_t i = 0; i < lines.size(); i += 2) {
-    bool text = i + 1 < textLines.size() && textLines[i + 1];
-    raw.push_back(Pair{lines[i], i + 1 < lines.size() ? lines[i + 1] : "", text, i + 1});
-  }
-  auto blank = [](const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; };
-  std::vector<Pair> pairs;
-  for (std::size_t k = 0; k < raw.size();) {
-    std::size_t end = k;
-    while (end < raw.size() && raw[end].code == "  3") ++end;
-    if (end > k && end < raw.size() && raw[end].code == "  1") {
-      Pair joined{"  1", "", false, raw[k].line};
-      for (std::size_t j = k; j <= end; ++j) {
-        joined.value += raw[j].value;
-        joined.text = joined.text || raw[j].text;
-      }
-      pairs.push_back(joined);
-      k = end + 1;
-    } else if (end > k) {
-      for (; k < end; ++k) {
-        pairs.push_back(raw[k]);
-        if (blank(pairs.back().value)) pairs.back().value.clear();
-      }
-    } else {
-      pairs.push_back(raw[k++]);
-    }
-  }
-  return pairs;
-}
-
-// Skeleton lines that stand for text values: those with identifiers, and the empty chunk places.
-std::vector<bool> textValueLines(const std::string& skeletonPath) {
-  UnicodeLineReader skeleton(skeletonPath);
-  std::vector<bool> text;
-  std::u16string_view line;
-  while (skeleton.next(line)) {
-    bool id = line.empty();
-    for (std::size_t p = 0; !id && p + 10 <= line.size(); ++p) {
-      id = line[p] == u'#' && line[p + 1] == u'#' && line[p + 8] == u'#' && line[p + 9] == u'#' &&
-           line[p + 2] >= u'0' && line[p + 2] <= u'9';
-    }
-    text.push_back(id);
-  }
-  return text;
-}
-
-std::u16string resolved(const std::string& utf8) {
-  return Uni(utf8ToUtf16(utf8), MalformedEscapes::KeepAsText);
-}
-
-// For UTF-8 drawings: every line that is no text value comes back byte for byte, every text value
-// as the same text. Returns the first difference.
-std::string compareLines(const std::string& original, const std::string& skeleton,
-                         const std::string& rebuilt) {
-  std::vector<std::string> originalLines = readLines(original);
-  std::vector<bool> text = textValueLines(skeleton);
-  if (text.size() != originalLines.size()) return "the skeleton has another line count";
-  std::vector<Pair> expected = normalisedPairs(originalLines, text);
-  std::vector<Pair> actual = normalisedPairs(readLines(rebuilt), {});
-  for (std::size_t k = 0; k < std::min(expected.size(), actual.size()); ++k) {
-    const Pair& e = expected[k];
-    const Pair& a = actual[k];
-    bool same =
-        e.code == a.code && (e.text ? resolved(e.value) == resolved(a.value) : e.value == a.value);
-    if (!same) {
-      return "line " + std::to_string(e.line) + ": \"" + e.code + "\" \"" + e.value.substr(0, 80) +
-             "\" came back as \"" + a.code + "\" \"" + a.value.substr(0, 80) + "\"";
-    }
-  }
-  if (expected.size() != actual.size()) return "another number of group-code/value pairs";
-  return "";
 }
 
 // The translator's work: every segment gets a prefix, Chinese for every second one. Saved as
@@ -303,15 +188,7 @@ TEST(RoundTrip, CorpusDrawingsComeBackAndTranslationsLandInPlace) {
   EXPECT_GT(index, 100);
   EXPECT_GT(utf8Drawings, 40);
 
-  const std::string jobsFile = dir.file("jobs.txt");
-  const std::string report = dir.file("report.txt");
-  testing::writeFile(jobsFile, jobs);
-  const std::string script =
-      fs::path(LEXDRAFT_TEST_DATA).parent_path() / "rebuild" / "compare_drawings.py";
-  const std::string command =
-      "/usr/bin/python3 '" + script + "' '" + jobsFile + "' > '" + report + "' 2>&1";
-  int status = std::system(command.c_str());
-  EXPECT_EQ(status, 0) << testing::readFile(report);
+  EXPECT_EQ(testing::compareWithDxfReader(jobs, dir.path().string()), "");
 }
 
 }  // namespace

@@ -7,7 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <cstdlib>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "foundations/output_file.h"
 
 namespace lexdraft::testing {
 namespace {
@@ -58,6 +65,30 @@ std::string runInChild(const std::function<std::string()>& body, ChildLimits lim
   ::waitpid(pid, &status, 0);
   if (!WIFEXITED(status)) return "child crashed";
   return result;
+}
+
+bool killCliWhileWriting(const std::vector<std::string>& arguments, const std::string& folder) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int devnull = ::open("/dev/null", O_WRONLY);
+    ::dup2(devnull, 1);
+    ::dup2(devnull, 2);
+    std::vector<char*> argv{const_cast<char*>("lexdraft")};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(LEXDRAFT_CLI, argv.data());
+    ::_exit(127);
+  }
+  bool writing = false;
+  for (int i = 0; i < 5000 && !writing; ++i) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      writing = writing || isTemporaryOutputName(entry.path().filename().string());
+    if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return writing && WIFSIGNALED(status);
 }
 
 }  // namespace lexdraft::testing

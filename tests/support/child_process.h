@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lexdraft::testing {
 
@@ -16,6 +17,10 @@ struct ChildLimits {
 // Runs body in a forked child and returns the text it returned; "child crashed" when the child
 // ended abnormally.
 std::string runInChild(const std::function<std::string()>& body, ChildLimits limits);
+
+// Starts the command-line program with the arguments and kills it (SIGKILL) as soon as one of its
+// temporary output files appears in folder. Returns false when the run ended before that.
+bool killCliWhileWriting(const std::vector<std::string>& arguments, const std::string& folder);
 
 // True when access rights can be tested (not root, or root that can become nobody).
 bool canTestAccessRights();

@@ -4,7 +4,9 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
+#include "app/cli/cli.h"
 #include "foundations/utf8.h"
 
 namespace lexdraft::testing {
@@ -70,6 +72,16 @@ std::string crlfLines(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) out += line + "\r\n";
   return out;
+}
+
+CliRun runLexdraft(std::vector<std::string> arguments, bool interactive, const std::string& input) {
+  arguments.insert(arguments.begin(), "lexdraft");
+  std::vector<const char*> argv;
+  for (const std::string& a : arguments) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  std::istringstream in(input);
+  int status = runCli(static_cast<int>(argv.size()), argv.data(), {out, err, in, interactive});
+  return {status, out.str(), err.str()};
 }
 
 std::string corpusFile(const std::string& relative) {

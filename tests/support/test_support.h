@@ -57,6 +57,17 @@ std::string fromUtf16le(const std::string& bytes);
 // Lines joined with CR LF after each.
 std::string crlfLines(const std::vector<std::string>& lines);
 
+// What one in-process run of the command-line program gave.
+struct CliRun {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+// Runs "lexdraft" with the arguments in-process; input is what the user types.
+CliRun runLexdraft(std::vector<std::string> arguments, bool interactive = false,
+                   const std::string& input = "");
+
 // Path of a drawing of the shared corpus (relative to the corpus folder).
 std::string corpusFile(const std::string& relative);
 bool corpusAvailable();

@@ -15,20 +15,11 @@ using testing::crlfLines;
 using testing::TempDir;
 using testing::writeFile;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::CliRun;
 
 CliRun runCount(std::vector<std::string> args) {
-  args.insert(args.begin(), {"lexdraft", "count"});
-  std::vector<const char*> argv;
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  std::istringstream in;
-  int status = runCli(static_cast<int>(argv.size()), argv.data(), ConsoleStreams{out, err, in});
-  return {status, out.str(), err.str()};
+  args.insert(args.begin(), "count");
+  return testing::runLexdraft(args);
 }
 
 class CountCli : public ::testing::Test {

@@ -1,0 +1,33 @@
+// Comparing a drawing with its copy rebuilt from an untranslated pair.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundations/code_page.h"
+
+namespace lexdraft::testing {
+
+// The drawing's version, or none when its "$ACADVER" value is no number.
+std::optional<std::int32_t> drawingVersion(const std::string& path);
+// The code page named by "$DWGCODEPAGE" ("ANSI_1251" is windows-1251), as a user would set it.
+CodePage codePageOf(const std::string& path);
+std::vector<std::string> readLines(const std::string& path);
+
+// For UTF-8 drawings: every line that is no text value comes back byte for byte, every text value
+// as the same text. Returns the first difference, "" when none.
+std::string compareLines(const std::string& original, const std::string& skeleton,
+                         const std::string& rebuilt);
+
+// For any drawing: every group-code/value pair comes back with the same text once the drawing's
+// encoding and "\U+" escapes are decoded. Returns the first difference, "" when none.
+std::string compareTexts(const std::string& original, const std::string& rebuilt, std::int32_t ver,
+                         const CodePage& ansi);
+
+// Runs the outside DXF reader over the jobs (see compare_drawings.py); "" when all agree, else
+// its report.
+std::string compareWithDxfReader(const std::string& jobs, const std::string& scratchFolder);
+
+}  // namespace lexdraft::testing
