@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libicu-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev
   python3 python3-ezdxf
 )
 if [ -n "${LEXDRAFT_EXTRA_PACKAGES:-}" ]; then

@@ -1,0 +1,342 @@
+// The commands as the main window starts them: buttons and menu entries, the status window, the
+// overwrite questions and the messages.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "app/gui/check_box.h"
+#include "app/gui/file_list.h"
+#include "app/gui/folder_list.h"
+#include "app/gui/setup_dialog.h"
+#include "app/gui/status_window.h"
+#include "gui_test_support.h"
+#include "wordcount/count_command.h"
+
+namespace lexdraft::gui::testing {
+
+class CommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void extractFromTheButtonAndFromTheMenuGiveTheSameResult();
+  void overwriteQuestionAnsweredBothWays();
+  void nothingChosenHidesTheStatusWindowThenAsks();
+  void statusWindowLifecycle();
+  void countWordsFromTheButtonAndTheMenu();
+  void reconstructFromTheButtonAndTheMenu();
+  void missingIdentifiersComeInOneMessage();
+};
+
+namespace {
+
+// names: the drawings handled; dots: the progress dots of each.
+std::string expectedExtractionLog(const std::string& folder, const std::vector<std::string>& names,
+                                  const std::vector<std::string>& dots) {
+  std::string log = "Extracting Text From File:\r\n";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string base = folder + "/" + names[i].substr(0, names[i].size() - 4);
+    log += folder + "/" + names[i] + "\r\nTarget Files:\r\n";
+    log += base + "-trans1.txt - Use this file to translate with your CAT\r\n";
+    log += base + "-trans2.txt - Keep this file untouched\r\n";
+    log += dots[i] + "The target files were successfully created.\r\n\r\n";
+  }
+  return log;
+}
+
+}  // namespace
+
+void CommandsTest::extractFromTheButtonAndFromTheMenuGiveTheSameResult() {
+  Desk desk;
+  std::string viaMenu = desk.root.file("menu");
+  std::filesystem::create_directory(viaMenu);
+  for (const std::string& folder : {desk.work, viaMenu}) {
+    desk.addDrawingTo(folder, corpusDrawing("librecad/A4_2_text.dxf"), "a4.dxf");
+    desk.addDrawingTo(folder, sampleDrawing(), "plan.DXF");
+    desk.addDrawingTo(folder, corpusDrawing("dxf-parser/mleader.dxf"), "mleader.dxf");
+  }
+  Session session(desk.setup());
+  Main& main = *session.main;
+  QVERIFY(main.Dir1->setPath(desk.work));
+  QVERIFY(main.Dir2->setPath(desk.work));
+  QCOMPARE(listed(main.File1), QStringList({"a4.dxf", "mleader.dxf", "plan.DXF"}));
+  QCOMPARE(listed(main.File2), QStringList());
+
+  // Clicked in reverse order: the drawings are still handled in list order.
+  selectEntries(main.File1, {"plan.DXF", "a4.dxf"});
+  click(main.Command1);
+  frmStatus* status = main.existingStatusWindow();
+  QVERIFY(status != nullptr && status->isVisible());
+  QVERIFY(status->Command4->isVisible());
+  QCOMPARE(status->windowTitle(), QString("Status window"));
+  std::string log = status->log();
+  QCOMPARE(log, expectedExtractionLog(desk.work, {"a4.dxf", "plan.DXF"}, {"..", ""}));
+  QCOMPARE(status->texto->toPlainText(), QString::fromStdString(log).remove('\r'));
+  QVERIFY(session.answers.seen.empty());
+  // The right list was refreshed and now shows the new text files.
+  QCOMPARE(listed(main.File2), QStringList({"a4-trans1.txt", "plan-trans1.txt"}));
+  QVERIFY(!std::filesystem::exists(desk.work + "/mleader-trans1.txt"));
+
+  // The same choice through File > Extract Text From DXF, in another folder.
+  QVERIFY(main.Dir1->setPath(viaMenu));
+  selectEntries(main.File1, {"a4.dxf", "plan.DXF"});
+  chooseMenu(main, Qt::Key_F, Qt::Key_E);
+  QCOMPARE(main.existingStatusWindow()->log(),
+           expectedExtractionLog(viaMenu, {"a4.dxf", "plan.DXF"}, {"..", ""}));
+  for (const char* file : {"a4-trans1.txt", "a4-trans2.txt", "plan-trans1.txt", "plan-trans2.txt"})
+    QCOMPARE(readFile(viaMenu + "/" + file), readFile(desk.work + "/" + file));
+}
+
+void CommandsTest::overwriteQuestionAnsweredBothWays() {
+  Desk desk;
+  desk.addDrawing(sampleDrawing(), "plan.dxf");
+  desk.addDrawing(corpusDrawing("dxf-parser/mleader.dxf"), "site.dxf");
+  writeFile(desk.work + "/plan-trans2.txt", "old skeleton");  // one of the two targets suffices
+  Session session(desk.setup());
+  Main& main = *session.main;
+  QVERIFY(main.Dir1->setPath(desk.work));
+
+  // No for the first drawing: the second, without targets, is cancelled too and not asked about.
+  session.answers.script = {QMessageBox::No};
+  selectEntries(main.File1, {"plan.dxf", "site.dxf"});
+  click(main.Command1);
+  QCOMPARE(session.answers.seen.size(), std::size_t(1));
+  const BoxSeen& question = session.answers.seen[0];
+  QCOMPARE(question.title, QString("Warning - File Exists"));
+  QCOMPARE(question.text, QString("WARNING: One or both of the target file(s) already exist!\n"
+                                  "Do you want to override the file(s)?"));
+  QCOMPARE(question.icon, QMessageBox::Warning);
+  QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+  QCOMPARE(question.defaultButton, QMessageBox::Yes);
+  std::string log = main.existingStatusWindow()->log();
+  QCOMPARE(std::count(log.begin(), log.end(), '\n'), 13);
+  QVERIFY(
+      log.ends_with("-trans2.txt - Keep this file untouched\r\n"
+                    "Action canceled - no files were overwritten.\r\n\r\n"));
+  QCOMPARE(readFile(desk.work + "/plan-trans2.txt"), std::string("old skeleton"));
+  QVERIFY(!std::filesystem::exists(desk.work + "/site-trans1.txt"));
+
+  // Yes replaces both files of the pair.
+  session.answers = Answers{{QMessageBox::Yes}, {}};
+  click(main.Command1);
+  QCOMPARE(session.answers.seen.size(), std::size_t(1));
+  QVERIFY(readFile(desk.work + "/plan-trans2.txt") != "old skeleton");
+  QVERIFY(std::filesystem::exists(desk.work + "/site-trans1.txt"));
+  QVERIFY(main.existingStatusWindow()->log().ends_with(
+      "The target files were successfully created.\r\n\r\n"));
+}
+
+void CommandsTest::nothingChosenHidesTheStatusWindowThenAsks() {
+  Desk desk;
+  desk.addDrawing(sampleDrawing(), "plan.dxf");
+  Session session(desk.setup());
+  Main& main = *session.main;
+  QVERIFY(main.Dir1->setPath(desk.work));
+  bool statusUpWhenAsked = true;
+  main.messages().setResponder([&](QMessageBox& box) {
+    statusUpWhenAsked = main.existingStatusWindow()->isVisible();
+    session.answers.seen.push_back(BoxSeen{box.windowTitle(), box.text()});
+    return QMessageBox::Ok;
+  });
+  chooseMenu(main, Qt::Key_F, Qt::Key_E);
+  QCOMPARE(session.answers.seen.size(), std::size_t(1));
+  QCOMPARE(session.answers.seen[0].title, QString("Lexdraft"));
+  QCOMPARE(session.answers.seen[0].text,
+           QString("Please select at least one file from the left-hand file list."));
+  QVERIFY(!statusUpWhenAsked);
+  QCOMPARE(main.existingStatusWindow()->log(), std::string("Extracting Text From File:\r\n"));
+  QVERIFY(main.existingStatusWindow()->Command4->isVisibleTo(main.existingStatusWindow()));
+}
+
+void CommandsTest::statusWindowLifecycle() {
+  Desk desk;
+  desk.addDrawing(sampleDrawing(), "plan.dxf");
+  Session session(desk.setup());
+  Main& main = *session.main;
+  QVERIFY(main.Dir1->setPath(desk.work));
+  selectEntries(main.File1, {"plan.dxf"});
+
+  // While the command runs the Close Window button is hidden.
+  bool buttonShownWhileAsking = true;
+  writeFile(desk.work + "/plan-trans1.txt", "old");
+  main.messages().setResponder([&](QMessageBox&) {
+    buttonShownWhileAsking = main.existingStatusWindow()->Command4->isVisible();
+    return QMessageBox::Yes;
+  });
+  click(main.Command1);
+  QVERIFY(!buttonShownWhileAsking);
+  frmStatus* status = main.existingStatusWindow();
+  QTRY_VERIFY(status->isActiveWindow() || status->isVisible());
+
+  // Enter presses Close Window: the window goes, its log stays.
+  status->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(status));
+  QTest::keyClick(status, Qt::Key_Return);
+  QVERIFY(!status->isVisible());
+  QVERIFY(main.existingStatusWindow() == status);
+  QVERIFY(status->log().starts_with("Extracting Text From File:\r\n"));
+
+  // The next run replaces the log; the close box discards the window and its log.
+  std::string first = status->log();
+  click(main.Command1);
+  QCOMPARE(status->log(), first);
+  status->close();
+  QTRY_VERIFY(main.existingStatusWindow() == nullptr);
+  main.messages().setResponder([&](QMessageBox&) {
+    frmStatus* fresh = main.existingStatusWindow();
+    buttonShownWhileAsking = fresh->Command4->isVisible();
+    return QMessageBox::No;
+  });
+  click(main.Command1);
+  QVERIFY(!buttonShownWhileAsking);
+  QVERIFY(main.existingStatusWindow()->log().ends_with(
+      "Action canceled - no files were overwritten.\r\n\r\n"));
+}
+
+void CommandsTest::countWordsFromTheButtonAndTheMenu() {
+  Desk desk;
+  desk.addDrawing(corpusDrawing("librecad/A4_2_text.dxf"), "a4.dxf");
+  desk.addDrawing(sampleDrawing(), "plan.dxf");
+  desk.addDrawing(corpusDrawing("dxf-parser/mleader.dxf"), "mleader.dxf");
+  std::vector<FileEntry> chosen{{"a4.dxf", true}, {"mleader.dxf", false}, {"plan.dxf", true}};
+  // What the command itself logs for the same choice and options.
+  auto expectedLog = [&](const Options& options) {
+    lexdraft::testing::RecordingInterface ui;
+    countSelection(desk.work, chosen, options, CodePage::windows1252(), ",", ui);
+    return ui.log;
+  };
+
+  Session session(desk.setup());
+  Main& main = *session.main;
+  QVERIFY(main.Dir1->setPath(desk.work));
+  selectEntries(main.File1, {"plan.dxf", "a4.dxf"});
+  click(main.cmdCount);
+  std::string log = main.existingStatusWindow()->log();
+  QVERIFY(log.starts_with("Counting Words Within Text From Files:\r\n" + desk.work + "/a4.dxf.."));
+  QVERIFY(log.find("   -   Word count: ") != std::string::npos);
+  QVERIFY(log.find("Total Word count: ") != std::string::npos);
+  QCOMPARE(log, expectedLog(Options{}));
+  QVERIFY(main.existingStatusWindow()->isVisible());
+  QVERIFY(main.existingStatusWindow()->Command4->isVisible());
+
+  // An Options change counts at once, before Apply Changes; the menu entry runs the same command.
+  chooseMenu(main, Qt::Key_S, Qt::Key_O);
+  click(main.setupDialog().chkMTEXT);
+  chooseMenu(main, Qt::Key_F, Qt::Key_C);
+  Options noMText;
+  noMText.chkMTEXT = 0;
+  QCOMPARE(main.existingStatusWindow()->log(), expectedLog(noMText));
+  QVERIFY(main.existingStatusWindow()->log() != log);
+  QVERIFY(session.answers.seen.empty());
+}
+
+namespace {
+
+std::string expectedJoinLog(const std::string& folder, const std::string& base,
+                            const std::string& outcome) {
+  std::string pair = folder + "/" + base;
+  return "Joining DXF From Files:\r\n" + pair + "1.txt\r\n" + pair + "2.txt\r\nTarget file:\r\n" +
+         pair + ".dxf - Use this with AutoCAD or Compatible Software to finalize editing\r\n" +
+         outcome + "\r\n\r\n";
+}
+
+// The text file's content as UTF-8, and back.
+std::string textOf(const std::string& path) {
+  return lexdraft::testing::fromUtf16le(readFile(path));
+}
+void translate(const std::string& path, const std::string& from, const std::string& to) {
+  std::string text = textOf(path);
+  std::size_t at = text.find(from);
+  QVERIFY2(at != std::string::npos, from.c_str());
+  text.replace(at, from.size(), to);
+  writeFile(path, lexdraft::testing::utf16le(text));
+}
+
+}  // namespace
+
+void CommandsTest::reconstructFromTheButtonAndTheMenu() {
+  Desk desk;
+  desk.addDrawing(sampleDrawing(), "plan.dxf");
+  Session session(desk.setup());
+  Main& main = *session.main;
+  QVERIFY(main.Dir1->setPath(desk.work));
+  selectEntries(main.File1, {"plan.dxf"});
+  click(main.Command1);
+  click(main.Command5);  // "< Same Path": the right list shows the new text file
+  QCOMPARE(listed(main.File2), QStringList({"plan-trans1.txt"}));
+
+  // Translated, with the replacement font of the right browser.
+  translate(desk.work + "/plan-trans1.txt", "Kitchen\r\n",
+            "K\xC3\xBC"
+            "che\r\n");
+  click(main.chkFont);
+  QTest::keyClicks(main.txtFont, "SimSun");
+  selectEntries(main.File2, {"plan-trans1.txt"});
+  click(main.Command2);
+  QCOMPARE(main.existingStatusWindow()->log(),
+           expectedJoinLog(desk.work, "plan-trans", "DXF File successfully created!"));
+  QVERIFY(session.answers.seen.empty());
+  std::string drawing = readFile(desk.work + "/plan-trans.dxf");
+  QVERIFY(drawing.find("\r\nK\xFC"
+                       "che\r\n") != std::string::npos);  // windows-1252 for AC1015
+  QVERIFY(drawing.find("{\\fSimSun|b1|i0|c0|p34;Notes}") != std::string::npos);
+  QVERIFY(drawing.find("\\fArial") == std::string::npos);
+  QVERIFY(std::filesystem::exists(desk.work + "/plan-trans.bak"));
+  // The file lists are not refreshed by re-construction.
+  QCOMPARE(main.File1->count(), 1);
+
+  // File > Re-Construct DXF runs the same command: the target exists now, and No keeps it.
+  session.answers = Answers{{QMessageBox::No}, {}};
+  chooseMenu(main, Qt::Key_F, Qt::Key_R);
+  QCOMPARE(session.answers.seen.size(), std::size_t(1));
+  QCOMPARE(session.answers.seen[0].title, QString("Warning - File Exists"));
+  QCOMPARE(session.answers.seen[0].text,
+           QString("WARNING: Target file already exist!\nDo you want to override it?"));
+  QCOMPARE(session.answers.seen[0].icon, QMessageBox::Warning);
+  QCOMPARE(session.answers.seen[0].defaultButton, QMessageBox::Yes);
+  QCOMPARE(main.existingStatusWindow()->log(),
+           expectedJoinLog(desk.work, "plan-trans", "Action canceled - File was not overwritten."));
+  QCOMPARE(readFile(desk.work + "/plan-trans.dxf"), drawing);
+
+  // Nothing chosen on the right.
+  main.File2->clearSelection();
+  session.answers = Answers{};
+  click(main.Command2);
+  QCOMPARE(session.answers.seen.size(), std::size_t(1));
+  QCOMPARE(session.answers.seen[0].text,
+           QString("Please select at least one file from the right-hand file list."));
+  QVERIFY(!main.existingStatusWindow()->isVisible());
+}
+
+void CommandsTest::missingIdentifiersComeInOneMessage() {
+  Desk desk;
+  desk.addDrawing(corpusDrawing("librecad/A4_2_text.dxf"), "a4.dxf");
+  Session session(desk.setup());
+  Main& main = *session.main;
+  QVERIFY(main.Dir1->setPath(desk.work));
+  QVERIFY(main.Dir2->setPath(desk.work));
+  selectEntries(main.File1, {"a4.dxf"});
+  click(main.Command1);
+
+  // A CAT tool that damaged the first identifier: the text file is read forward only, so none of
+  // the 24 is found, and one message lists the first 20.
+  translate(desk.work + "/a4-trans1.txt", "##000001##", "#000001##");
+  selectEntries(main.File2, {"a4-trans1.txt"});
+  click(main.Command2);
+  QCOMPARE(session.answers.seen.size(), std::size_t(1));
+  QCOMPARE(session.answers.seen[0].title, QString("Lexdraft"));
+  QString expected = "Error in file: wrong structure or corrupted identifiers (24):";
+  for (int i = 1; i <= 20; ++i) expected += QString("\n##%1##").arg(i, 6, 10, QChar('0'));
+  expected += "\nand 4 more";
+  QCOMPARE(session.answers.seen[0].text, expected);
+  QVERIFY(std::filesystem::exists(desk.work + "/a4-trans.dxf"));
+  QVERIFY(main.existingStatusWindow()->isVisible());
+  QVERIFY(main.existingStatusWindow()->log().ends_with(
+      "DXF File created, but 24 segment(s) were missing from the text file.\r\n\r\n"));
+}
+
+}  // namespace lexdraft::gui::testing
+
+QTEST_MAIN(lexdraft::gui::testing::CommandsTest)
+#include "commands_test.moc"

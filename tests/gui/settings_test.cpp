@@ -1,0 +1,153 @@
+// The Options dialog and the settings file as the user meets them: Apply Changes, Cancel, the
+// close box, and the folders and flags that come back at the next start.
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "app/gui/check_box.h"
+#include "app/gui/file_list.h"
+#include "app/gui/folder_list.h"
+#include "app/gui/setup_dialog.h"
+#include "gui_test_support.h"
+
+namespace lexdraft::gui::testing {
+
+class SettingsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void firstStartCreatesTheFileAndClosingWritesIt();
+  void applyCancelAndTheCloseBox();
+  void foldersAndFlagsComeBackAtTheNextStart();
+};
+
+namespace {
+
+std::string lines(const std::vector<std::string>& items) {
+  return lexdraft::testing::crlfLines(items);
+}
+
+}  // namespace
+
+void SettingsTest::firstStartCreatesTheFileAndClosingWritesIt() {
+  Desk desk;
+  std::string file = desk.program + "/last.txt";
+  {
+    Session session(desk.setup());
+    QCOMPARE(readFile(file),
+             lines({desk.program, desk.program, " 1 ", " 1 ", " 1 ", " 0 ", " 0 "}));
+    QCOMPARE(session.main->Dir1->path(), desk.program);
+    QCOMPARE(session.main->Dir2->path(), desk.program);
+    // Closing writes the file even when nothing changed.
+    std::filesystem::remove(file);
+    chooseMenu(*session.main, Qt::Key_F, Qt::Key_X);
+    QVERIFY(!session.main->isVisible());
+    QCOMPARE(readFile(file),
+             lines({desk.program, desk.program, " 1 ", " 1 ", " 1 ", " 0 ", " 0 "}));
+  }
+}
+
+void SettingsTest::applyCancelAndTheCloseBox() {
+  Desk desk;
+  std::string file = desk.program + "/last.txt";
+  writeFile(file, lines({desk.work, desk.work, " 1 ", " 1 ", " 1 ", " 0 ", " 2 "}));
+  Session session(desk.setup());
+  Main& main = *session.main;
+  frmSetup& options = main.setupDialog();
+  QVERIFY(!options.isVisible());
+  QCOMPARE(options.windowTitle(), QString("Options"));
+  QCOMPARE(options.Frame2->title(), QString("Extract Text From DXF Objects "));
+
+  // Setup > Options, untick MTEXT: in force at once, before Apply Changes.
+  chooseMenu(main, Qt::Key_S, Qt::Key_O);
+  QVERIFY(options.isVisible());
+  QVERIFY(main.isEnabled());
+  click(options.chkMTEXT);
+  QCOMPARE(main.currentOptions().chkMTEXT, 0);
+  QCOMPARE(readFile(file), lines({desk.work, desk.work, " 1 ", " 1 ", " 1 ", " 0 ", " 2 "}));
+  // Enter presses Apply Changes: the file holds the applied state, the reserved value unchanged.
+  options.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&options));
+  QTest::keyClick(&options, Qt::Key_Return);
+  QVERIFY(!options.isVisible());
+  QCOMPARE(readFile(file), lines({desk.work, desk.work, " 1 ", " 0 ", " 1 ", " 0 ", " 2 "}));
+
+  // Reopen, untick DTEXT and AcDbMLeader, Cancel: DTEXT comes back, the leader box does not.
+  std::filesystem::remove(file);
+  chooseMenu(main, Qt::Key_S, Qt::Key_O);
+  click(options.chkDTEXT);
+  click(options.chkLeader);
+  click(options.cmdCancel);
+  QVERIFY(!options.isVisible());
+  QCOMPARE(main.currentOptions().chkMTEXT, 0);
+  QCOMPARE(main.currentOptions().chkDTEXT, 1);
+  QCOMPARE(main.currentOptions().chkLeader, 0);
+  QVERIFY(!std::filesystem::exists(file));  // Cancel writes nothing
+
+  // The close box cancels too, and does not close the dialog for good.
+  chooseMenu(main, Qt::Key_S, Qt::Key_O);
+  click(options.chkOtros);
+  click(options.chkNumbers);
+  QCOMPARE(main.currentOptions().chkOtros, 1);
+  options.close();
+  QVERIFY(!options.isVisible());
+  QCOMPARE(main.currentOptions().chkOtros, 0);
+  QCOMPARE(main.currentOptions().chkNumbers, 1);
+  QVERIFY(!std::filesystem::exists(file));
+  chooseMenu(main, Qt::Key_S, Qt::Key_O);
+  QVERIFY(options.isVisible());
+  QCOMPARE(main.findChildren<frmSetup*>().size(), 1);
+  click(options.cmdCancel);
+}
+
+void SettingsTest::foldersAndFlagsComeBackAtTheNextStart() {
+  Desk desk;
+  std::string comma = desk.work + "/Smith, John";
+  std::string right = desk.work + "/right \"side\"";
+  std::filesystem::create_directory(comma);
+  std::filesystem::create_directory(right);
+  writeFile(comma + "/plan.dxf", "x");
+  {
+    Session session(desk.setup());
+    Main& main = *session.main;
+    QVERIFY(main.Dir1->setPath(comma));
+    QVERIFY(main.Dir2->setPath(right));
+    chooseMenu(main, Qt::Key_S, Qt::Key_O);
+    click(main.setupDialog().chkOtros);
+    click(main.setupDialog().chkNumbers);
+    click(main.Check1);  // not saved
+    main.close();
+  }
+  QCOMPARE(readFile(desk.program + "/last.txt"),
+           lines({comma, right, " 0 ", " 1 ", " 1 ", " 1 ", " 0 "}));
+
+  // A hand-edited " 2 " grays MTEXT, which the commands then treat as off.
+  std::string text = readFile(desk.program + "/last.txt");
+  text.replace(text.find(" 1 "), 3, " 2 ");
+  writeFile(desk.program + "/last.txt", text);
+  Session next(desk.setup());
+  Main& main = *next.main;
+  QCOMPARE(main.Dir1->path(), comma);
+  QCOMPARE(main.Dir2->path(), right);
+  QCOMPARE(listed(main.File1), QStringList({"plan.dxf"}));
+  Options options = main.currentOptions();
+  QCOMPARE(options.chkNumbers, 0);
+  QCOMPARE(options.chkMTEXT, 2);
+  QCOMPARE(main.setupDialog().chkMTEXT->checkState(), Qt::PartiallyChecked);
+  QCOMPARE(options.chkOtros, 1);
+  QCOMPARE(options.Check1, 0);
+  QCOMPARE(options.chkLeader, 1);
+
+  // A saved folder that is gone leaves the list at the home folder, without a message.
+  next.main->close();
+  std::filesystem::remove_all(right);
+  Session third(desk.setup());
+  QCOMPARE(third.main->Dir2->path(), desk.home);
+  QVERIFY(third.answers.seen.empty());
+}
+
+}  // namespace lexdraft::gui::testing
+
+QTEST_MAIN(lexdraft::gui::testing::SettingsTest)
+#include "settings_test.moc"
