@@ -28,7 +28,8 @@ ConsoleInterface::ConsoleInterface(ConsoleStreams streams, AnswerMode answers)
 void ConsoleInterface::eraseBar() {
   if (!barShown_) return;
   streams_.err << "\r\033[K" << std::flush;
-  streams_.out << partialLine_;
+  // On a shared screen the bar overwrote the log's unfinished line; a redirected log lost nothing.
+  if (streams_.outIsTerminal) streams_.out << partialLine_;
   barShown_ = false;
 }
 

@@ -17,7 +17,8 @@ struct ConsoleStreams {
   std::ostream& out;
   std::ostream& err;
   std::istream& in;
-  bool interactive = false;  // questions can be asked and a progress bar drawn
+  bool interactive = false;    // questions can be asked and a progress bar drawn
+  bool outIsTerminal = false;  // the log shares the screen with the bar
 };
 
 class ConsoleInterface : public UserInterface {

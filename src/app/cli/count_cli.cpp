@@ -104,7 +104,7 @@ std::function<int(ConsoleStreams)> addCountCommand(CLI::App& app) {
     // With --json the log has no reader; messages still go to standard error.
     std::ostream discard(nullptr);
     ConsoleStreams uiStreams{args->json ? discard : streams.out, streams.err, streams.in,
-                             streams.interactive};
+                             streams.interactive, !args->json && streams.outIsTerminal};
     ConsoleInterface ui(uiStreams, AnswerMode::AlwaysNo);
     CountResult result =
         countSelection("", entriesFor(args->drawings), options, ansi, digitGroupingSeparator(), ui);
