@@ -9,4 +9,18 @@ std::vector<std::string> selectedNames(const std::vector<FileEntry>& entries) {
   return names;
 }
 
+void endWithNothingSelected(UserInterface& ui, std::string_view message, CommandOutcome& outcome) {
+  outcome.nothingSelected = true;
+  ui.hideStatusWindow();
+  ui.showMessage(Message{std::string(message), "", Icon::None});
+}
+
+void endWithFailure(UserInterface& ui, std::string_view message, const std::exception& cause,
+                    CommandOutcome& outcome) {
+  outcome.failed = true;
+  outcome.failureCause = cause.what();
+  ui.hideStatusWindow();
+  ui.showMessage(Message{std::string(message) + "\r\n" + outcome.failureCause, "", Icon::None});
+}
+
 }  // namespace lexdraft

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "app/user_interface.h"
 
 namespace lexdraft {
 
@@ -26,5 +30,14 @@ struct CommandOutcome {
   std::size_t missingSegments = 0;  // identifiers not found (re-construction)
   bool nothingSelected = false;
 };
+
+// How every command ends a run in which no entry was selected: the status window goes away and
+// the message asks for a file.
+void endWithNothingSelected(UserInterface& ui, std::string_view message, CommandOutcome& outcome);
+
+// The failure path shared by the commands: the status window goes away and the command's message
+// comes with the actual cause (file, line, cause) on a line of its own.
+void endWithFailure(UserInterface& ui, std::string_view message, const std::exception& cause,
+                    CommandOutcome& outcome);
 
 }  // namespace lexdraft

@@ -96,16 +96,9 @@ CommandOutcome extractSelection(const std::string& folder, const std::vector<Fil
     }
     ui.setCloseButtonVisible(true);
     ui.refreshTextFileList();
-    if (!anySelected) {
-      outcome.nothingSelected = true;
-      ui.hideStatusWindow();
-      ui.showMessage(Message{std::string(kNothingSelected), "", Icon::None});
-    }
+    if (!anySelected) endWithNothingSelected(ui, kNothingSelected, outcome);
   } catch (const std::exception& e) {
-    outcome.failed = true;
-    outcome.failureCause = e.what();
-    ui.hideStatusWindow();
-    ui.showMessage(Message{std::string(kFailure) + "\r\n" + outcome.failureCause, "", Icon::None});
+    endWithFailure(ui, kFailure, e, outcome);
   }
   return outcome;
 }

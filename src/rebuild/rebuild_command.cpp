@@ -144,16 +144,9 @@ CommandOutcome reconstructSelection(const std::string& folder,
       }
     }
     ui.setCloseButtonVisible(true);
-    if (!anySelected) {
-      outcome.nothingSelected = true;
-      ui.hideStatusWindow();
-      ui.showMessage(Message{std::string(kNothingSelected), "", Icon::None});
-    }
+    if (!anySelected) endWithNothingSelected(ui, kNothingSelected, outcome);
   } catch (const std::exception& e) {
-    outcome.failed = true;
-    outcome.failureCause = e.what();
-    ui.hideStatusWindow();
-    ui.showMessage(Message{std::string(kFailure) + "\r\n" + outcome.failureCause, "", Icon::None});
+    endWithFailure(ui, kFailure, e, outcome);
   }
   return outcome;
 }

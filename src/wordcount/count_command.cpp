@@ -260,17 +260,9 @@ CountResult countSelection(const std::string& folder, const std::vector<FileEntr
     }
     ui.appendLog("Total Word count: " + formatCount(result.totalWords, groupingSeparator) + "\r\n");
     ui.setCloseButtonVisible(true);
-    if (!anySelected) {
-      result.outcome.nothingSelected = true;
-      ui.hideStatusWindow();
-      ui.showMessage(Message{std::string(kNothingSelected), "", Icon::None});
-    }
+    if (!anySelected) endWithNothingSelected(ui, kNothingSelected, result.outcome);
   } catch (const std::exception& e) {
-    result.outcome.failed = true;
-    result.outcome.failureCause = e.what();
-    ui.hideStatusWindow();
-    ui.showMessage(
-        Message{std::string(kFailure) + "\r\n" + result.outcome.failureCause, "", Icon::None});
+    endWithFailure(ui, kFailure, e, result.outcome);
   }
   return result;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "foundations/output_file.h"
+#include "support/expectations.h"
 #include "support/test_support.h"
 
 namespace lexdraft {
@@ -219,8 +220,7 @@ TEST(ExtractSelection, FailureStopsTheRunAndKeepsEarlierFiles) {
     EXPECT_EQ(readFile(dir.file("b-trans1.txt")), "earlier pair") << c.name;
     EXPECT_EQ(readFile(dir.file("b-trans2.txt")), "earlier skeleton") << c.name;
     EXPECT_FALSE(std::filesystem::exists(dir.file("c-trans1.txt"))) << c.name;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-      EXPECT_FALSE(isTemporaryOutputName(entry.path().filename().string())) << entry.path();
+    testing::expectNoTemporaries(dir);
   }
 }
 

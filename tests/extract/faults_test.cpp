@@ -6,6 +6,7 @@
 #include "extract/extract_command.h"
 #include "foundations/output_file.h"
 #include "support/child_process.h"
+#include "support/expectations.h"
 #include "support/test_support.h"
 
 namespace lexdraft {
@@ -13,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ChildLimits;
+using testing::expectNoTemporaries;
 using testing::readFile;
 using testing::RecordingInterface;
 using testing::TempDir;
@@ -37,11 +39,6 @@ std::string extractInChild(const TempDir& dir, ChildLimits limits) {
         return outcome.failed ? ui.messages.at(0).text : std::string();
       },
       limits);
-}
-
-void expectNoTemporaries(const TempDir& dir) {
-  for (const auto& entry : fs::directory_iterator(dir.path()))
-    EXPECT_FALSE(isTemporaryOutputName(entry.path().filename().string())) << entry.path();
 }
 
 TEST(ExtractionFaults, FolderWithoutWriteAccess) {

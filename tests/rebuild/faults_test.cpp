@@ -8,6 +8,7 @@
 #include "foundations/output_file.h"
 #include "rebuild/rebuild_command.h"
 #include "support/child_process.h"
+#include "support/expectations.h"
 #include "support/test_support.h"
 
 namespace lexdraft {
@@ -15,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ChildLimits;
+using testing::expectNoTemporaries;
 using testing::readFile;
 using testing::RecordingInterface;
 using testing::TempDir;
@@ -46,11 +48,6 @@ std::string rebuildInChild(const TempDir& dir, ChildLimits limits) {
         return outcome.failed ? ui.messages.at(0).text : std::string();
       },
       limits);
-}
-
-void expectNoTemporaries(const TempDir& dir) {
-  for (const auto& entry : fs::directory_iterator(dir.path()))
-    EXPECT_FALSE(isTemporaryOutputName(entry.path().filename().string())) << entry.path();
 }
 
 TEST(RebuildFaults, FolderWithoutWriteAccess) {
