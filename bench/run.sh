@@ -24,7 +24,7 @@ root=$(pwd)
 
 build_dir=${LEXDRAFT_BUILD_DIR:-build}
 if [ "${BENCH_SETUP:-1}" != 0 ]; then
-  scripts/setup.sh >/dev/null
+  LEXDRAFT_CMAKE_ARGS="-DLEXDRAFT_BUILD_BENCH=ON ${LEXDRAFT_CMAKE_ARGS:-}" scripts/setup.sh >/dev/null
 fi
 read -r -a sizes <<<"${BENCH_SIZES:-10 100 500}"
 repeat=${BENCH_REPEAT:-3}

@@ -41,6 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   decoded.splitBytes = false;
   std::uint64_t words = count(bytes, fast);
   if (words != count(bytes, slow)) fuzz::fail("fast and plain counts differ");
-  if (words != count(bytes, decoded)) fuzz::fail("cutting bytes and cutting text differ");
+  // Above AC1018 a NUL ends a decoded text, so cutting a line before or after decoding it differs
+  // there; drawings of that kind are always cut on their bytes.
+  bool comparable = ver <= 1018 || bytes.find('\0') == std::string_view::npos;
+  if (comparable && words != count(bytes, decoded))
+    fuzz::fail("cutting bytes and cutting text differ");
   return 0;
 }
