@@ -2,6 +2,8 @@
 # Builds the fuzz targets with clang and the sanitizers, replays every kept regression input, then
 # fuzzes each target for SECONDS (default 30) seeded from the shared corpus.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 3600 fuzz_extract
+# The mutation seed is fixed (LEXDRAFT_FUZZ_SEED, default 1) so that a short run is repeatable;
+# LEXDRAFT_FUZZ_SEED=0 lets libFuzzer pick one, for long runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
@@ -35,7 +37,7 @@ for target in "${targets[@]}"; do
   fi
   echo "== $target: fuzzing for ${seconds}s"
   log="build-fuzz/$target.log"
-  if "$exe" -max_total_time="$seconds" -max_len=16384 -timeout=20 -rss_limit_mb=2048 \
+  if "$exe" -seed="${LEXDRAFT_FUZZ_SEED:-1}" -max_total_time="$seconds" -max_len=16384 -timeout=20 -rss_limit_mb=2048 \
       -artifact_prefix="$regressions/" -print_final_stats=1 "$work" >"$log" 2>&1; then
     grep -E "stat::number_of_executed_units|Done [0-9]+ runs" "$log" | tail -2 || true
   else
