@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/scanner.h"
+#include "engines/extraction_scanner.h"
 #include "foundations/code_page.h"
 #include "foundations/codecs.h"
 #include "foundations/line_reader.h"

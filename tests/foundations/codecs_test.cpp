@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "foundations/bas_in_code_page.h"
 #include "foundations/error.h"
 #include "foundations/utf8.h"
+#include "until_nul.h"
 
 namespace lexdraft {
 namespace {

@@ -6,10 +6,10 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/gui/check_box.h"
-#include "app/gui/drive_list.h"
-#include "app/gui/file_list.h"
-#include "app/gui/folder_list.h"
+#include "gui/check_box.h"
+#include "gui/drive_list.h"
+#include "gui/file_list.h"
+#include "gui/folder_list.h"
 #include "gui_test_support.h"
 
 namespace lexdraft::gui::testing {
@@ -139,25 +139,25 @@ void BrowsersTest::fontBoxFollowsItsCheckBox() {
   Session session(desk.setup());
   Main& main = *session.main;
   QVERIFY(!main.txtFont->isEnabled());
-  QCOMPARE(main.currentOptions().chkFont, 0);
+  QCOMPARE(main.currentOptions().replaceFont, 0);
 
   click(main.chkFont);
   QVERIFY(main.txtFont->isEnabled());
   QCOMPARE(QApplication::focusWidget(), main.txtFont);
   QTest::keyClicks(main.txtFont, "SimSun");
-  QCOMPARE(main.currentOptions().chkFont, 1);
-  QCOMPARE(main.currentOptions().txtFont, std::string("SimSun"));
+  QCOMPARE(main.currentOptions().replaceFont, 1);
+  QCOMPARE(main.currentOptions().replacementFontName, std::string("SimSun"));
 
   // Clearing disables the box and leaves the focus where it is.
   main.Text1->setFocus();
   QTest::mouseClick(main.chkFont, Qt::LeftButton, Qt::NoModifier,
                     QPoint(5, main.chkFont->height() / 2));
   QVERIFY(!main.txtFont->isEnabled());
-  QCOMPARE(main.currentOptions().chkFont, 0);
+  QCOMPARE(main.currentOptions().replaceFont, 0);
   QVERIFY(QApplication::focusWidget() != main.txtFont);
 
   click(main.Check1);
-  QCOMPARE(main.currentOptions().Check1, 1);
+  QCOMPARE(main.currentOptions().includeCoordinates, 1);
 }
 
 }  // namespace lexdraft::gui::testing

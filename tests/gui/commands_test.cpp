@@ -6,13 +6,13 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/gui/check_box.h"
-#include "app/gui/file_list.h"
-#include "app/gui/folder_list.h"
-#include "app/gui/setup_dialog.h"
-#include "app/gui/status_window.h"
+#include "commands/count_command.h"
+#include "gui/check_box.h"
+#include "gui/file_list.h"
+#include "gui/folder_list.h"
+#include "gui/setup_dialog.h"
+#include "gui/status_window.h"
 #include "gui_test_support.h"
-#include "wordcount/count_command.h"
 
 namespace lexdraft::gui::testing {
 
@@ -136,7 +136,8 @@ void CommandsTest::nothingChosenHidesTheStatusWindowThenAsks() {
   bool statusUpWhenAsked = true;
   main.messages().setResponder([&](QMessageBox& box) {
     statusUpWhenAsked = main.existingStatusWindow()->isVisible();
-    session.answers.seen.push_back(BoxSeen{box.windowTitle(), box.text()});
+    session.answers.seen.push_back(
+        BoxSeen{box.windowTitle(), box.text(), QMessageBox::NoIcon, {}, QMessageBox::NoButton});
     return QMessageBox::Ok;
   });
   chooseMenu(main, Qt::Key_F, Qt::Key_E);
@@ -225,7 +226,7 @@ void CommandsTest::countWordsFromTheButtonAndTheMenu() {
   click(main.setupDialog().chkMTEXT);
   chooseMenu(main, Qt::Key_F, Qt::Key_C);
   Options noMText;
-  noMText.chkMTEXT = 0;
+  noMText.mtext = 0;
   QCOMPARE(main.existingStatusWindow()->log(), expectedLog(noMText));
   QVERIFY(main.existingStatusWindow()->log() != log);
   QVERIFY(session.answers.seen.empty());

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/main_window.h"
+#include "gui/main_window.h"
 #include "support/test_support.h"
 
 class QAbstractButton;

@@ -5,10 +5,10 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/gui/about_box.h"
-#include "app/gui/file_list.h"
-#include "app/gui/folder_list.h"
-#include "app/gui/status_window.h"
+#include "gui/about_box.h"
+#include "gui/file_list.h"
+#include "gui/folder_list.h"
+#include "gui/status_window.h"
 #include "gui_test_support.h"
 
 namespace lexdraft::gui::testing {

@@ -5,10 +5,10 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/gui/check_box.h"
-#include "app/gui/file_list.h"
-#include "app/gui/folder_list.h"
-#include "app/gui/setup_dialog.h"
+#include "gui/check_box.h"
+#include "gui/file_list.h"
+#include "gui/folder_list.h"
+#include "gui/setup_dialog.h"
 #include "gui_test_support.h"
 
 namespace lexdraft::gui::testing {
@@ -64,7 +64,7 @@ void SettingsTest::applyCancelAndTheCloseBox() {
   QVERIFY(options.isVisible());
   QVERIFY(main.isEnabled());
   click(options.chkMTEXT);
-  QCOMPARE(main.currentOptions().chkMTEXT, 0);
+  QCOMPARE(main.currentOptions().mtext, 0);
   QCOMPARE(readFile(file), lines({desk.work, desk.work, " 1 ", " 1 ", " 1 ", " 0 ", " 2 "}));
   // Enter presses Apply Changes: the file holds the applied state, the reserved value unchanged.
   options.activateWindow();
@@ -80,20 +80,20 @@ void SettingsTest::applyCancelAndTheCloseBox() {
   click(options.chkLeader);
   click(options.cmdCancel);
   QVERIFY(!options.isVisible());
-  QCOMPARE(main.currentOptions().chkMTEXT, 0);
-  QCOMPARE(main.currentOptions().chkDTEXT, 1);
-  QCOMPARE(main.currentOptions().chkLeader, 0);
+  QCOMPARE(main.currentOptions().mtext, 0);
+  QCOMPARE(main.currentOptions().dtext, 1);
+  QCOMPARE(main.currentOptions().leader, 0);
   QVERIFY(!std::filesystem::exists(file));  // Cancel writes nothing
 
   // The close box cancels too, and does not close the dialog for good.
   chooseMenu(main, Qt::Key_S, Qt::Key_O);
   click(options.chkOtros);
   click(options.chkNumbers);
-  QCOMPARE(main.currentOptions().chkOtros, 1);
+  QCOMPARE(main.currentOptions().otherObjects, 1);
   options.close();
   QVERIFY(!options.isVisible());
-  QCOMPARE(main.currentOptions().chkOtros, 0);
-  QCOMPARE(main.currentOptions().chkNumbers, 1);
+  QCOMPARE(main.currentOptions().otherObjects, 0);
+  QCOMPARE(main.currentOptions().ignoreWordsWithDigits, 1);
   QVERIFY(!std::filesystem::exists(file));
   chooseMenu(main, Qt::Key_S, Qt::Key_O);
   QVERIFY(options.isVisible());
@@ -132,12 +132,12 @@ void SettingsTest::foldersAndFlagsComeBackAtTheNextStart() {
   QCOMPARE(main.Dir2->path(), right);
   QCOMPARE(listed(main.File1), QStringList({"plan.dxf"}));
   Options options = main.currentOptions();
-  QCOMPARE(options.chkNumbers, 0);
-  QCOMPARE(options.chkMTEXT, 2);
+  QCOMPARE(options.ignoreWordsWithDigits, 0);
+  QCOMPARE(options.mtext, 2);
   QCOMPARE(main.setupDialog().chkMTEXT->checkState(), Qt::PartiallyChecked);
-  QCOMPARE(options.chkOtros, 1);
-  QCOMPARE(options.Check1, 0);
-  QCOMPARE(options.chkLeader, 1);
+  QCOMPARE(options.otherObjects, 1);
+  QCOMPARE(options.includeCoordinates, 0);
+  QCOMPARE(options.leader, 1);
 
   // A saved folder that is gone leaves the list at the home folder, without a message.
   next.main->close();

@@ -155,8 +155,7 @@ std::string compareWithDxfReader(const std::string& jobs, const std::string& scr
   const std::string jobsFile = scratchFolder + "/jobs.txt";
   const std::string report = scratchFolder + "/report.txt";
   writeFile(jobsFile, jobs);
-  const std::string script =
-      std::filesystem::path(LEXDRAFT_TEST_DATA).parent_path() / "rebuild" / "compare_drawings.py";
+  const std::string script = LEXDRAFT_COMPARE_DRAWINGS;
   const std::string command =
       "/usr/bin/python3 '" + script + "' '" + jobsFile + "' > '" + report + "' 2>&1";
   int status = std::system(command.c_str());

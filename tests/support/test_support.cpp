@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/cli/cli.h"
+#include "cli/cli.h"
 #include "foundations/utf8.h"
 
 namespace lexdraft::testing {
