@@ -25,7 +25,7 @@ struct CountArguments {
 
 // A JSON string of text; bytes that are not UTF-8 become U+FFFD.
 std::string jsonString(std::string_view text) {
-  std::string utf8 = isValidUtf8(text) ? std::string(text) : utf16ToUtf8(utf8ToUtf16(text));
+  std::string utf8 = isValidUtf8(text) ? std::string(text) : encodeUtf8(decodeUtf8(text));
   std::string out = "\"";
   for (char ch : utf8) {
     switch (ch) {

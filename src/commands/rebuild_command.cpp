@@ -34,7 +34,7 @@ std::vector<std::string> reconstructPair(const PairNames& names, std::string_vie
   AnsiLineWriter intermediate(names.intermediateDrawing);
   auto skeleton = openAtVersion<UnicodeLineReader>(names.skeletonFile, [](UnicodeLineReader&) {});
   AnsiLineWriter target(names.targetDrawing);
-  MergeContext context{skeleton.version, ansi, utf8ToUtf16(replacementFont)};
+  MergeContext context{skeleton.version, ansi, decodeUtf8(replacementFont)};
   return rebuildInOnePass(skeleton.lines, textFile, intermediate, target, context);
 }
 

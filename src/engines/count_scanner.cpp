@@ -88,7 +88,7 @@ void noteSegment(CountState& state, const CountContext& context) {
 void countDecodedSegment(CountState& state, const CountContext& context,
                          std::u16string_view segment) {
   state.unescaped.clear();
-  appendUni(segment, state.unescaped, MalformedEscapes::KeepAsText);
+  appendResolvedUnicodeEscapes(segment, state.unescaped, MalformedEscapes::KeepAsText);
   state.drawingWords +=
       countWords(state.unescaped, context.options.ignoreWordsWithDigits, context.ansi);
 }
@@ -134,8 +134,8 @@ void countAsciiValueLine(CountState& state, const CountContext& context, std::st
         state.drawingWords += tally.finish();
       } else {
         state.decoded.clear();
-        appendDecodificar(line.substr(runStart, p - runStart), context.ver, context.ansi,
-                          state.decoded);
+        appendDecodedDrawingText(line.substr(runStart, p - runStart), context.ver, context.ansi,
+                                 state.decoded);
         countDecodedSegment(state, context, state.decoded);
       }
     }
@@ -164,14 +164,14 @@ void countValueLine(CountState& state, const CountContext& context, std::string_
     splitSegments(line, [&](std::string_view segment) {
       noteSegment(state, context);
       state.decoded.clear();
-      appendDecodificar(segment, context.ver, context.ansi, state.decoded);
+      appendDecodedDrawingText(segment, context.ver, context.ansi, state.decoded);
       countDecodedSegment(state, context, state.decoded);
     });
     return;
   }
   // Multi-byte ANSI text is cut where its characters are, which only decoding shows.
   state.decoded.clear();
-  appendDecodificar(line, context.ver, context.ansi, state.decoded);
+  appendDecodedDrawingText(line, context.ver, context.ansi, state.decoded);
   splitSegments(std::u16string_view(state.decoded), [&](std::u16string_view segment) {
     noteSegment(state, context);
     countDecodedSegment(state, context, segment);

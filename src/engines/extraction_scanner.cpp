@@ -52,7 +52,7 @@ char16_t upper(char16_t c) {
 [[gnu::noinline]] void writeDecodedSkeletonLine(ScannerState& state, ScanTarget& target,
                                                 std::string_view line) {
   state.decoded.clear();
-  appendDecodificar(line, target.ver, target.ansi, state.decoded);
+  appendDecodedDrawingText(line, target.ver, target.ansi, state.decoded);
   target.skeletonFile.writeLine(state.decoded);
 }
 
@@ -239,7 +239,7 @@ void scanDrawing(AnsiLineReader& lines, ScanTarget& target) {
 void splitTextValue(ScannerState& state, ScanTarget& target, std::string_view value) {
   std::u16string& d = state.decoded;
   d.clear();
-  appendDecodificar(value, target.ver, target.ansi, d);
+  appendDecodedDrawingText(value, target.ver, target.ansi, d);
   state.runText.clear();
   UnicodeLineWriter& skeleton = target.skeletonFile;
   const std::size_t n = d.size();
@@ -324,7 +324,7 @@ void emitSegment(ScannerState& state, ScanTarget& target) {
   target.textFile.write(identifier);
   target.textFile.writeLine(state.coordText);
   state.segmentText.clear();
-  appendUni(state.runText, state.segmentText);
+  appendResolvedUnicodeEscapes(state.runText, state.segmentText);
   target.textFile.writeLine(state.segmentText);
   target.skeletonFile.write(identifier);
   state.runText.clear();

@@ -40,24 +40,24 @@ void appendText(const MergeContext& context, std::u16string_view text, std::stri
   }
   if (i == text.size()) return;
   if (isUtf8Version(context.ver)) {
-    appendCodificar(text.substr(i), context.ver, context.ansi, out);
+    appendEncodedDrawingText(text.substr(i), context.ver, context.ansi, out);
   } else {
-    appendUni2Bytes(text.substr(i), out);
+    appendEscapedNonLatin1Bytes(text.substr(i), out);
   }
 }
 
-// Characters of a marker line are encoded one at a time, so a NUL (which ends what Codificar
-// encodes for UTF-8 drawings) drops only itself. Encoding a run at once keeps surrogate pairs
-// whole.
+// Characters of a marker line are encoded one at a time, so a NUL (which ends what
+// encodeDrawingText encodes for UTF-8 drawings) drops only itself. Encoding a run at once keeps
+// surrogate pairs whole.
 void appendMarkerCharacters(const MergeContext& context, std::u16string_view text,
                             std::string& out) {
   if (!isUtf8Version(context.ver)) {
-    appendCodificar(text, context.ver, context.ansi, out);
+    appendEncodedDrawingText(text, context.ver, context.ansi, out);
     return;
   }
   for (;;) {
     std::size_t nul = text.find(u'\0');
-    appendCodificar(text.substr(0, nul), context.ver, context.ansi, out);
+    appendEncodedDrawingText(text.substr(0, nul), context.ver, context.ansi, out);
     if (nul == std::u16string_view::npos) return;
     text.remove_prefix(nul + 1);
   }
@@ -83,7 +83,7 @@ void replaceFontCode(MergeState& state, const MergeContext& context, std::u16str
     if (state.fontStep == 2) {
       appendMarkerCharacters(context, c, out);  // the "f" of "\f"
     } else if (state.fontStep == 3) {
-      appendCodificar(context.replacementFont, context.ver, context.ansi, out);
+      appendEncodedDrawingText(context.replacementFont, context.ver, context.ansi, out);
     } else if (isFontNameEnd(c)) {
       state.fontStep = 0;
       appendMarkerCharacters(context, c, out);
@@ -111,14 +111,14 @@ void findSegmentText(MergeState& state, const MergeContext& context, UnicodeLine
       std::u16string_view text;
       if (!textFile.next(text)) {
         throw Error(textFile.path(), textFile.lineNumber(),
-                    "the identifier line " + utf16ToUtf8(key) +
+                    "the identifier line " + encodeUtf8(key) +
                         "## is the last line of the text file: its translated text is missing");
       }
       appendText(context, text, out);
     }
   }
   if (!state.found && textFile.atEnd()) {
-    state.missingIdentifiers.push_back(utf16ToUtf8(key) + "##");
+    state.missingIdentifiers.push_back(encodeUtf8(key) + "##");
   }
 }
 

@@ -67,7 +67,7 @@ void writeValue(ResplitTarget& out, std::string_view plainBytes) {
 }
 void writeValue(ResplitTarget& out, std::u16string_view text) {
   out.encoded.clear();
-  appendCodificar(text, out.ver, out.ansi, out.encoded);
+  appendEncodedDrawingText(text, out.ver, out.ansi, out.encoded);
   out.target.writeLine(out.encoded);
 }
 
@@ -187,7 +187,7 @@ bool keepsAscii(const CodePage& ansi) {
     handleDecodedLine<char>(state, target, line);
   } else {
     target.decoded.clear();
-    appendDecodificar(line, target.ver, target.ansi, target.decoded);
+    appendDecodedDrawingText(line, target.ver, target.ansi, target.decoded);
     handleDecodedLine<char16_t>(state, target, target.decoded);
   }
 }

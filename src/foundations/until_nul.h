@@ -1,4 +1,5 @@
-// The two code-page conversions, each stopping at the first NUL of its input.
+// Code-page conversions that stop at the first NUL of their input, as a C string ends. Private
+// to the foundations; only their tests call them.
 #pragma once
 
 #include <string>
@@ -6,11 +7,11 @@
 
 #include "foundations/code_page.h"
 
-namespace lexdraft {
+namespace lexdraft::detail {
 
 // Text up to its first NUL -> bytes of the code page ("?" for what it lacks).
-std::string ToCodePage(std::u16string_view text, const CodePage& codePage);
+std::string encodeUntilNul(std::u16string_view text, const CodePage& codePage);
 // Bytes up to their first zero byte -> text; malformed UTF-8 becomes U+FFFD.
-std::u16string FromCodePage(std::string_view bytes, const CodePage& codePage);
+std::u16string decodeUntilNul(std::string_view bytes, const CodePage& codePage);
 
-}  // namespace lexdraft
+}  // namespace lexdraft::detail

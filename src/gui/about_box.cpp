@@ -26,48 +26,48 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
 }
 
-frmAbout::frmAbout(const QString& text, QWidget* owner) : QDialog(owner) {
-  setObjectName("frmAbout");
+AboutBox::AboutBox(const QString& text, QWidget* owner) : QDialog(owner) {
+  setObjectName("AboutBox");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setWindowTitle("About Lexdraft");
   setFixedSize(twipsSize(8175, 5415));
 
-  txtAbout = new QPlainTextEdit(this);
-  txtAbout->setObjectName("txtAbout");
-  txtAbout->setGeometry(twipsRect(120, 120, 7935, 3135));
-  txtAbout->setFont(tahoma(9.6));
-  txtAbout->setPlainText(text);
-  txtAbout->setEnabled(false);
+  description = new QPlainTextEdit(this);
+  description->setObjectName("description");
+  description->setGeometry(twipsRect(120, 120, 7935, 3135));
+  description->setFont(tahoma(9.6));
+  description->setPlainText(text);
+  description->setEnabled(false);
   // Disabled so that it cannot be edited, yet as readable as normal text.
-  QPalette readable = txtAbout->palette();
+  QPalette readable = description->palette();
   readable.setColor(QPalette::Disabled, QPalette::Text,
                     readable.color(QPalette::Active, QPalette::Text));
-  txtAbout->setPalette(readable);
+  description->setPalette(readable);
 
-  Label3 = new ClickableLabel("Click Here to Visit Lexdraft Website", this);
-  Label3->setObjectName("Label3");
-  Label3->setGeometry(twipsRect(1560, 3480, 5415, 375));
-  Label1 = new ClickableLabel("Click Here to Obtain Techincal Support", this);
-  Label1->setObjectName("Label1");
-  Label1->setGeometry(twipsRect(1560, 4080, 5295, 375));
+  homePageLink = new ClickableLabel("Click Here to Visit Lexdraft Website", this);
+  homePageLink->setObjectName("homePageLink");
+  homePageLink->setGeometry(twipsRect(1560, 3480, 5415, 375));
+  supportLink = new ClickableLabel("Click Here to Obtain Techincal Support", this);
+  supportLink->setObjectName("supportLink");
+  supportLink->setGeometry(twipsRect(1560, 4080, 5295, 375));
 
-  Command4 = new QPushButton("OK", this);
-  Command4->setObjectName("Command4");
-  Command4->setGeometry(twipsRect(6600, 4680, 1455, 615));
-  Command4->setFont(tahoma(9.6));
-  Command4->setDefault(true);
+  okButton = new QPushButton("OK", this);
+  okButton->setObjectName("okButton");
+  okButton->setGeometry(twipsRect(6600, 4680, 1455, 615));
+  okButton->setFont(tahoma(9.6));
+  okButton->setDefault(true);
 
-  connect(Label3, &ClickableLabel::clicked, this, &frmAbout::homePageClicked);
-  connect(Label1, &ClickableLabel::clicked, this, &frmAbout::supportPageClicked);
-  connect(Command4, &QPushButton::clicked, this, [this] {
+  connect(homePageLink, &ClickableLabel::clicked, this, &AboutBox::homePageClicked);
+  connect(supportLink, &ClickableLabel::clicked, this, &AboutBox::supportPageClicked);
+  connect(okButton, &QPushButton::clicked, this, [this] {
     hide();
     emit left();
   });
 }
 
-void frmAbout::closeEvent(QCloseEvent* event) {
+void AboutBox::closeEvent(QCloseEvent* event) {
   event->accept();
   emit left();
 }

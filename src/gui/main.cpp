@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Lexdraft");
-  lexdraft::gui::Main window(lexdraft::gui::platformSetup());
+  lexdraft::gui::MainWindow window(lexdraft::gui::platformSetup());
   window.show();
   return QApplication::exec();
 }

@@ -16,6 +16,7 @@
 #include "button.h"
 #include "commands/count_command.h"
 #include "commands/extract_command.h"
+#include "commands/pair_names.h"
 #include "commands/rebuild_command.h"
 #include "foundations/file_system.h"
 #include "gui/about_box.h"
@@ -23,7 +24,7 @@
 #include "gui/drive_list.h"
 #include "gui/file_list.h"
 #include "gui/folder_list.h"
-#include "gui/setup_dialog.h"
+#include "gui/options_dialog.h"
 #include "gui/status_window.h"
 #include "metrics.h"
 #include "shell/about_text.h"
@@ -61,9 +62,9 @@ QString generalDate(const QDateTime& when) {
 
 }  // namespace
 
-Main::Main(MainSetup setup)
+MainWindow::MainWindow(MainWindowSetup setup)
     : machine_(std::move(setup)), ansi_(CodePage::open(machine_.ansiCodePage)) {
-  setObjectName("Main");
+  setObjectName("MainWindow");
   setWindowTitle("Lexdraft - Translate CAD drawings with your favorite CAT / TM");
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -77,115 +78,133 @@ Main::Main(MainSetup setup)
   buildMenus();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  options_ = new frmSetup(this);
-  connect(options_, &frmSetup::applied, this, &Main::saveSettings);
-  connect(options_, &frmSetup::left, this, &Main::comeForward);
+  optionsDialog_ = new OptionsDialog(this);
+  connect(optionsDialog_, &OptionsDialog::applied, this, &MainWindow::saveSettings);
+  connect(optionsDialog_, &OptionsDialog::left, this, &MainWindow::comeForward);
 
   applySettingsFile();
 }
 
-Main::~Main() = default;
+MainWindow::~MainWindow() = default;
 
-void Main::buildLeftBrowser(QWidget* client) {
-  Frame1 = place(new QGroupBox("Extract Translatable Text From DXF Files", client), "Frame1",
-                 twipsRect(120, 120, 5775, 8895));
-  Drive1 = place(new DriveList(machine_.drives, client), "Drive1", twipsRect(360, 480, 5295, 315));
-  Dir1 = place(new FolderList(client), "Dir1", twipsRect(360, 960, 5295, 1770));
-  Label3 = place(new QLabel("(Use CTRL or SHIFT keys to select multiple files)", client), "Label3",
-                 twipsRect(360, 2880, 4575, 255));
-  File1 = place(new FileList("*.DXF", client), "File1", twipsRect(360, 3240, 5295, 3528));
-  Label1 = place(new QLabel("Wildcard", client), "Label1", twipsRect(360, 6960, 1455, 375));
-  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Text1 = place(new QLineEdit("*.DXF", client), "Text1", twipsRect(1320, 6960, 4335, 285));
-  Command3 =
-      place(new Button("Refresh List", client), "Command3", twipsRect(1680, 7440, 1815, 615));
-  Command1 =
-      place(new Button("Extract Text !", client), "Command1", twipsRect(3840, 7440, 1815, 615));
-  cmdCount = place(new Button("Count Words", client), "cmdCount", twipsRect(1680, 8280, 1815, 615));
-  Check1 = place(new CheckBox("Include Coordinates (X,Y)", 0, client), "Check1",
-                 twipsRect(3720, 8280, 2055, 495));
-  for (QPushButton* button : {Command3, Command1, cmdCount}) button->setFont(tahoma(9.6));
-  Command1->setFont(tahoma(9.6, true));
+void MainWindow::buildLeftBrowser(QWidget* client) {
+  extractFrame = place(new QGroupBox("Extract Translatable Text From DXF Files", client),
+                       "extractFrame", twipsRect(120, 120, 5775, 8895));
+  drawingDrives = place(new DriveList(machine_.drives, client), "drawingDrives",
+                        twipsRect(360, 480, 5295, 315));
+  drawingFolders = place(new FolderList(client), "drawingFolders", twipsRect(360, 960, 5295, 1770));
+  drawingSelectionHint =
+      place(new QLabel("(Use CTRL or SHIFT keys to select multiple files)", client),
+            "drawingSelectionHint", twipsRect(360, 2880, 4575, 255));
+  drawingFiles = place(new FileList(std::string(kDrawingWildcard), client), "drawingFiles",
+                       twipsRect(360, 3240, 5295, 3528));
+  drawingWildcardLabel = place(new QLabel("Wildcard", client), "drawingWildcardLabel",
+                               twipsRect(360, 6960, 1455, 375));
+  drawingWildcardLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  drawingWildcard = place(new QLineEdit(QString::fromUtf8(kDrawingWildcard), client),
+                          "drawingWildcard", twipsRect(1320, 6960, 4335, 285));
+  refreshDrawingsButton = place(new Button("Refresh List", client), "refreshDrawingsButton",
+                                twipsRect(1680, 7440, 1815, 615));
+  extractButton = place(new Button("Extract Text !", client), "extractButton",
+                        twipsRect(3840, 7440, 1815, 615));
+  countButton =
+      place(new Button("Count Words", client), "countButton", twipsRect(1680, 8280, 1815, 615));
+  includeCoordinates = place(new CheckBox("Include Coordinates (X,Y)", 0, client),
+                             "includeCoordinates", twipsRect(3720, 8280, 2055, 495));
+  for (QPushButton* button : {refreshDrawingsButton, extractButton, countButton})
+    button->setFont(tahoma(9.6));
+  extractButton->setFont(tahoma(9.6, true));
 
-  connectBrowser(Drive1, Dir1, File1, Text1);
-  connect(Command3, &QPushButton::clicked, File1, &FileList::refresh);
-  connect(Command1, &QPushButton::clicked, this, &Main::extractText);
-  connect(cmdCount, &QPushButton::clicked, this, &Main::countWords);
+  connectBrowser(drawingDrives, drawingFolders, drawingFiles, drawingWildcard);
+  connect(refreshDrawingsButton, &QPushButton::clicked, drawingFiles, &FileList::refresh);
+  connect(extractButton, &QPushButton::clicked, this, &MainWindow::extractText);
+  connect(countButton, &QPushButton::clicked, this, &MainWindow::countWords);
 }
 
-void Main::buildRightBrowser(QWidget* client) {
-  Frame2 = place(new QGroupBox("Join TXT files to re-create Translated DXF", client), "Frame2",
-                 twipsRect(6480, 120, 5775, 8895));
-  Drive2 = place(new DriveList(machine_.drives, client), "Drive2", twipsRect(6720, 480, 5295, 315));
-  Dir2 = place(new FolderList(client), "Dir2", twipsRect(6720, 960, 5295, 1770));
-  Label4 = place(new QLabel("(Use CTRL or SHIFT keys to select multiple files)", client), "Label4",
-                 twipsRect(6840, 2880, 5295, 255));
-  File2 = place(new FileList("*-trans1.txt", client), "File2", twipsRect(6720, 3240, 5295, 2664));
-  Label2 = place(new QLabel("Wildcard", client), "Label2", twipsRect(6720, 6240, 1455, 375));
-  Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Text2 = place(new QLineEdit("*-trans1.txt", client), "Text2", twipsRect(7680, 6240, 4335, 285));
-  chkFont = place(new CheckBox("Replace Target Unicode Font:", 0, client), "chkFont",
-                  twipsRect(6720, 6600, 3015, 375));
-  txtFont = place(new QLineEdit(client), "txtFont", twipsRect(9720, 6600, 2295, 315));
-  txtFont->setEnabled(false);
-  Label5 = place(new QLabel("(Ex.SimSun)", client), "Label5", twipsRect(6720, 6960, 1215, 255));
-  QPalette grey = Label5->palette();
+void MainWindow::buildRightBrowser(QWidget* client) {
+  rebuildFrame = place(new QGroupBox("Join TXT files to re-create Translated DXF", client),
+                       "rebuildFrame", twipsRect(6480, 120, 5775, 8895));
+  textFileDrives = place(new DriveList(machine_.drives, client), "textFileDrives",
+                         twipsRect(6720, 480, 5295, 315));
+  textFileFolders =
+      place(new FolderList(client), "textFileFolders", twipsRect(6720, 960, 5295, 1770));
+  textFileSelectionHint =
+      place(new QLabel("(Use CTRL or SHIFT keys to select multiple files)", client),
+            "textFileSelectionHint", twipsRect(6840, 2880, 5295, 255));
+  textFiles = place(new FileList(std::string(kTextFileWildcard), client), "textFiles",
+                    twipsRect(6720, 3240, 5295, 2664));
+  textFileWildcardLabel = place(new QLabel("Wildcard", client), "textFileWildcardLabel",
+                                twipsRect(6720, 6240, 1455, 375));
+  textFileWildcardLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  textFileWildcard = place(new QLineEdit(QString::fromUtf8(kTextFileWildcard), client),
+                           "textFileWildcard", twipsRect(7680, 6240, 4335, 285));
+  replaceFont = place(new CheckBox("Replace Target Unicode Font:", 0, client), "replaceFont",
+                      twipsRect(6720, 6600, 3015, 375));
+  replacementFontName =
+      place(new QLineEdit(client), "replacementFontName", twipsRect(9720, 6600, 2295, 315));
+  replacementFontName->setEnabled(false);
+  fontExampleLabel = place(new QLabel("(Ex.SimSun)", client), "fontExampleLabel",
+                           twipsRect(6720, 6960, 1215, 255));
+  QPalette grey = fontExampleLabel->palette();
   grey.setColor(QPalette::WindowText, Qt::gray);
-  Label5->setPalette(grey);
-  Command4 =
-      place(new Button("Refresh List", client), "Command4", twipsRect(8160, 7080, 1575, 615));
-  Command2 =
-      place(new Button("Re-Construct DXF", client), "Command2", twipsRect(9960, 7080, 2055, 615));
-  cmdOpen =
-      place(new Button("Open with MS Word", client), "cmdOpen", twipsRect(6720, 7920, 1215, 615));
-  Command5 = place(new Button("< Same Path", client), "Command5", twipsRect(8160, 7920, 1575, 615));
-  for (QPushButton* button : {Command4, Command2, cmdOpen, Command5}) button->setFont(tahoma(9.6));
-  Command2->setFont(tahoma(9.6, true));
+  fontExampleLabel->setPalette(grey);
+  refreshTextFilesButton = place(new Button("Refresh List", client), "refreshTextFilesButton",
+                                 twipsRect(8160, 7080, 1575, 615));
+  rebuildButton = place(new Button("Re-Construct DXF", client), "rebuildButton",
+                        twipsRect(9960, 7080, 2055, 615));
+  openInWordButton = place(new Button("Open with MS Word", client), "openInWordButton",
+                           twipsRect(6720, 7920, 1215, 615));
+  samePathButton =
+      place(new Button("< Same Path", client), "samePathButton", twipsRect(8160, 7920, 1575, 615));
+  for (QPushButton* button :
+       {refreshTextFilesButton, rebuildButton, openInWordButton, samePathButton})
+    button->setFont(tahoma(9.6));
+  rebuildButton->setFont(tahoma(9.6, true));
 
-  connectBrowser(Drive2, Dir2, File2, Text2);
-  connect(Command4, &QPushButton::clicked, File2, &FileList::refresh);
-  connect(Command2, &QPushButton::clicked, this, &Main::reconstruct);
-  connect(cmdOpen, &QPushButton::clicked, this, &Main::openWithWord);
-  connect(Command5, &QPushButton::clicked, this, &Main::samePath);
-  connect(chkFont, &QCheckBox::toggled, this, [this](bool ticked) {
-    txtFont->setEnabled(ticked);
-    if (ticked) txtFont->setFocus();
+  connectBrowser(textFileDrives, textFileFolders, textFiles, textFileWildcard);
+  connect(refreshTextFilesButton, &QPushButton::clicked, textFiles, &FileList::refresh);
+  connect(rebuildButton, &QPushButton::clicked, this, &MainWindow::reconstruct);
+  connect(openInWordButton, &QPushButton::clicked, this, &MainWindow::openWithWord);
+  connect(samePathButton, &QPushButton::clicked, this, &MainWindow::samePath);
+  connect(replaceFont, &QCheckBox::toggled, this, [this](bool ticked) {
+    replacementFontName->setEnabled(ticked);
+    if (ticked) replacementFontName->setFocus();
   });
 }
 
-void Main::buildMenus() {
+void MainWindow::buildMenus() {
   auto action = [this](QMenu* menu, const char* caption, const char* name) {
     QAction* entry = menu->addAction(caption);
     entry->setObjectName(name);
     return entry;
   };
   QMenu* file = menuBar()->addMenu("&File");
-  file->setObjectName("mnuFile");
-  munExtract = action(file, "&Extract Text From DXF", "munExtract");
-  mnuReConstruct = action(file, "&Re-Construct DXF", "mnuReConstruct");
-  mnuCount = action(file, "&Count Words", "mnuCount");
-  mnuExit = action(file, "E&xit", "mnuExit");
+  file->setObjectName("fileMenu");
+  extractAction = action(file, "&Extract Text From DXF", "extractAction");
+  rebuildAction = action(file, "&Re-Construct DXF", "rebuildAction");
+  countAction = action(file, "&Count Words", "countAction");
+  exitAction = action(file, "E&xit", "exitAction");
   QMenu* setup = menuBar()->addMenu("&Setup");
-  setup->setObjectName("mnuSetup");
-  mnuOptions = action(setup, "&Options", "mnuOptions");
+  setup->setObjectName("setupMenu");
+  optionsAction = action(setup, "&Options", "optionsAction");
   QMenu* help = menuBar()->addMenu("&Help");
-  help->setObjectName("mnuHelp");
-  mnuDoc = action(help, "&Documentation", "mnuDoc");
-  mnuAbout = action(help, "&About", "mnuAbout");
-  mnuSupport = action(help, "&FAQ && Support", "mnuSupport");
+  help->setObjectName("helpMenu");
+  documentationAction = action(help, "&Documentation", "documentationAction");
+  aboutAction = action(help, "&About", "aboutAction");
+  supportAction = action(help, "&FAQ && Support", "supportAction");
 
-  connect(munExtract, &QAction::triggered, this, &Main::extractText);
-  connect(mnuReConstruct, &QAction::triggered, this, &Main::reconstruct);
-  connect(mnuCount, &QAction::triggered, this, &Main::countWords);
-  connect(mnuExit, &QAction::triggered, this, &QWidget::close);
-  connect(mnuOptions, &QAction::triggered, this, [this] { options_->showDialog(); });
-  connect(mnuDoc, &QAction::triggered, this, &Main::openDocumentation);
-  connect(mnuAbout, &QAction::triggered, this, &Main::showAbout);
-  connect(mnuSupport, &QAction::triggered, this, &Main::openSupportPage);
+  connect(extractAction, &QAction::triggered, this, &MainWindow::extractText);
+  connect(rebuildAction, &QAction::triggered, this, &MainWindow::reconstruct);
+  connect(countAction, &QAction::triggered, this, &MainWindow::countWords);
+  connect(exitAction, &QAction::triggered, this, &QWidget::close);
+  connect(optionsAction, &QAction::triggered, this, [this] { optionsDialog_->showDialog(); });
+  connect(documentationAction, &QAction::triggered, this, &MainWindow::openDocumentation);
+  connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
+  connect(supportAction, &QAction::triggered, this, &MainWindow::openSupportPage);
 }
 
-void Main::connectBrowser(DriveList* drives, FolderList* folders, FileList* files,
-                          QLineEdit* pattern) {
+void MainWindow::connectBrowser(DriveList* drives, FolderList* folders, FileList* files,
+                                QLineEdit* pattern) {
   connect(drives, &DriveList::driveChanged, this, [this, drives, folders](int index) {
     if (!folders->setPath(drives->drives()[index].path))
       messages_.show(this, Message{kDriveNotReady, "", Icon::None});
@@ -198,125 +217,125 @@ void Main::connectBrowser(DriveList* drives, FolderList* folders, FileList* file
           [files](const QString& text) { files->setPattern(utf8(text)); });
 }
 
-void Main::applySettingsFile() {
+void MainWindow::applySettingsFile() {
   SettingsTargets targets{
-      [this](const std::string& path) { return Dir1->setPath(path); },
-      [this](const std::string& path) { return Dir2->setPath(path); },
-      [this](int value) { options_->chkNumbers->setValue(value); },
-      [this](int value) { options_->chkMTEXT->setValue(value); },
-      [this](int value) { options_->chkDTEXT->setValue(value); },
-      [this](int value) { options_->chkOtros->setValue(value); },
+      [this](const std::string& path) { return drawingFolders->setPath(path); },
+      [this](const std::string& path) { return textFileFolders->setPath(path); },
+      [this](int value) { optionsDialog_->ignoreWordsWithDigits->setValue(value); },
+      [this](int value) { optionsDialog_->mtext->setValue(value); },
+      [this](int value) { optionsDialog_->dtext->setValue(value); },
+      [this](int value) { optionsDialog_->otherObjects->setValue(value); },
   };
   reserved_ = loadSettings(machine_.settings, machine_.homeFolder, targets);
 }
 
-void Main::saveSettings() {
+void MainWindow::saveSettings() {
   try {
-    Guardar(machine_.settings.filePath, currentSettings());
+    lexdraft::saveSettings(machine_.settings.filePath, currentSettings());
   } catch (const std::exception& e) {
     messages_.show(this, Message{std::string("The settings could not be saved.\r\n") + e.what(), "",
                                  Icon::Exclamation});
   }
 }
 
-Options Main::currentOptions() const {
+Options MainWindow::currentOptions() const {
   Options options;
-  options.ignoreWordsWithDigits = options_->chkNumbers->value();
-  options.mtext = options_->chkMTEXT->value();
-  options.dtext = options_->chkDTEXT->value();
-  options.leader = options_->chkLeader->value();
-  options.otherObjects = options_->chkOtros->value();
-  options.includeCoordinates = Check1->value();
-  options.replaceFont = chkFont->value();
-  options.replacementFontName = utf8(txtFont->text());
+  options.ignoreWordsWithDigits = optionsDialog_->ignoreWordsWithDigits->value();
+  options.mtext = optionsDialog_->mtext->value();
+  options.dtext = optionsDialog_->dtext->value();
+  options.leader = optionsDialog_->leader->value();
+  options.otherObjects = optionsDialog_->otherObjects->value();
+  options.includeCoordinates = includeCoordinates->value();
+  options.replaceFont = replaceFont->value();
+  options.replacementFontName = utf8(replacementFontName->text());
   return options;
 }
 
-SavedSettings Main::currentSettings() const {
-  return SavedSettings{Dir1->path(),
-                       Dir2->path(),
-                       options_->chkNumbers->value(),
-                       options_->chkMTEXT->value(),
-                       options_->chkDTEXT->value(),
-                       options_->chkOtros->value(),
+SavedSettings MainWindow::currentSettings() const {
+  return SavedSettings{drawingFolders->path(),
+                       textFileFolders->path(),
+                       optionsDialog_->ignoreWordsWithDigits->value(),
+                       optionsDialog_->mtext->value(),
+                       optionsDialog_->dtext->value(),
+                       optionsDialog_->otherObjects->value(),
                        reserved_};
 }
 
-frmStatus& Main::statusWindow() {
-  if (!status_) {
-    status_ = new frmStatus(this);
-    connect(status_, &frmStatus::left, this, &Main::comeForward);
+StatusWindow& MainWindow::statusWindow() {
+  if (!statusWindow_) {
+    statusWindow_ = new StatusWindow(this);
+    connect(statusWindow_, &StatusWindow::left, this, &MainWindow::comeForward);
   }
-  return *status_;
+  return *statusWindow_;
 }
 
-frmStatus* Main::existingStatusWindow() const {
-  return status_;
+StatusWindow* MainWindow::existingStatusWindow() const {
+  return statusWindow_;
 }
 
-frmAbout* Main::aboutBox() const {
-  return about_;
+AboutBox* MainWindow::aboutBox() const {
+  return aboutBox_;
 }
 
-void Main::comeForward() {
+void MainWindow::comeForward() {
   setEnabled(true);
   raise();
   activateWindow();
 }
 
-void Main::extractText() {
+void MainWindow::extractText() {
   WindowInterface ui(*this);
-  extractSelection(Dir1->path(), File1->entries(), currentOptions(), ansi_, ui);
+  extractSelection(drawingFolders->path(), drawingFiles->entries(), currentOptions(), ansi_, ui);
 }
 
-void Main::reconstruct() {
+void MainWindow::reconstruct() {
   WindowInterface ui(*this);
-  reconstructSelection(Dir2->path(), File2->entries(), currentOptions(), ansi_, ui);
+  reconstructSelection(textFileFolders->path(), textFiles->entries(), currentOptions(), ansi_, ui);
 }
 
-void Main::countWords() {
+void MainWindow::countWords() {
   WindowInterface ui(*this);
-  countSelection(Dir1->path(), File1->entries(), currentOptions(), ansi_,
+  countSelection(drawingFolders->path(), drawingFiles->entries(), currentOptions(), ansi_,
                  machine_.groupingSeparator, ui);
 }
 
-void Main::openWithWord() {
+void MainWindow::openWithWord() {
   WindowInterface ui(*this);
-  openSelectionInWord(Dir2->path(), File2->entries(), ui,
+  openSelectionInWord(textFileFolders->path(), textFiles->entries(), ui,
                       [this](const std::string& docPath) { desktop_.openFile(docPath); });
 }
 
-void Main::samePath() {
-  Drive2->setDrive(Drive1->drive());
-  Dir2->setPath(Dir1->path());
+void MainWindow::samePath() {
+  textFileDrives->setDrive(drawingDrives->drive());
+  textFileFolders->setPath(drawingFolders->path());
 }
 
-void Main::showAbout() {
-  if (!about_) {
+void MainWindow::showAbout() {
+  if (!aboutBox_) {
     QFileInfo folder(local(machine_.programFolder));
     std::string text = aboutText(LEXDRAFT_VERSION, utf8(generalDate(folder.lastModified())));
-    about_ = new frmAbout(displayText(text), this);
-    connect(about_, &frmAbout::left, this, &Main::comeForward);
-    connect(about_, &frmAbout::homePageClicked, this,
+    aboutBox_ = new AboutBox(displayText(text), this);
+    connect(aboutBox_, &AboutBox::left, this, &MainWindow::comeForward);
+    connect(aboutBox_, &AboutBox::homePageClicked, this,
             [this] { desktop_.open(QUrl(QString::fromStdString(machine_.homePage))); });
-    connect(about_, &frmAbout::supportPageClicked, this, &Main::openSupportPage);
+    connect(aboutBox_, &AboutBox::supportPageClicked, this, &MainWindow::openSupportPage);
     QRect area = screen()->availableGeometry();
-    about_->move(area.center() - about_->rect().center());
+    aboutBox_->move(area.center() - aboutBox_->rect().center());
   }
-  about_->show();
-  about_->raise();
-  about_->activateWindow();
+  aboutBox_->show();
+  aboutBox_->raise();
+  aboutBox_->activateWindow();
 }
 
-void Main::openDocumentation() {
+void MainWindow::openDocumentation() {
   desktop_.openFile(joinPath(machine_.programFolder, "Lexdraft.pdf"));
 }
 
-void Main::openSupportPage() {
+void MainWindow::openSupportPage() {
   desktop_.open(QUrl(QString::fromStdString(machine_.supportPage)));
 }
 
-void Main::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   if (!placed_) {
     placed_ = true;
     QRect area = screen()->availableGeometry();
@@ -325,12 +344,12 @@ void Main::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
 }
 
-void Main::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   saveSettings();
   // Every other window closes with the main window.
-  if (status_) status_->hide();
-  if (about_) about_->hide();
-  options_->hide();
+  if (statusWindow_) statusWindow_->hide();
+  if (aboutBox_) aboutBox_->hide();
+  optionsDialog_->hide();
   event->accept();
 }
 

@@ -17,8 +17,8 @@ std::string native(const QString& path) {
 
 }  // namespace
 
-MainSetup platformSetup() {
-  MainSetup setup;
+MainWindowSetup platformSetup() {
+  MainWindowSetup setup;
   setup.programFolder = native(QCoreApplication::applicationDirPath());
   setup.homeFolder = native(QDir::homePath());
   std::string configFolder =

@@ -7,6 +7,6 @@
 namespace lexdraft::gui {
 
 // Needs a running QApplication.
-MainSetup platformSetup();
+MainWindowSetup platformSetup();
 
 }  // namespace lexdraft::gui

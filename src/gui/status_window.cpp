@@ -14,8 +14,8 @@
 
 namespace lexdraft::gui {
 
-frmStatus::frmStatus(QWidget* owner) : QDialog(owner) {
-  setObjectName("frmStatus");
+StatusWindow::StatusWindow(QWidget* owner) : QDialog(owner) {
+  setObjectName("StatusWindow");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
@@ -23,38 +23,38 @@ frmStatus::frmStatus(QWidget* owner) : QDialog(owner) {
   setFont(tahoma(9.6));
   setFixedSize(twipsSize(12015, 5055));
 
-  texto = new QPlainTextEdit(this);
-  texto->setObjectName("texto");
-  texto->setGeometry(twipsRect(120, 120, 11775, 3975));
-  texto->setFont(courierNew(9.6));
-  texto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  texto->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  logText = new QPlainTextEdit(this);
+  logText->setObjectName("logText");
+  logText->setGeometry(twipsRect(120, 120, 11775, 3975));
+  logText->setFont(courierNew(9.6));
+  logText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  logText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
-  Command4 = new QPushButton("Close Window", this);
-  Command4->setObjectName("Command4");
-  Command4->setGeometry(twipsRect(10200, 4320, 1695, 615));
-  Command4->setDefault(true);
-  Command4->setVisible(false);
-  connect(Command4, &QPushButton::clicked, this, [this] {
+  closeButton = new QPushButton("Close Window", this);
+  closeButton->setObjectName("closeButton");
+  closeButton->setGeometry(twipsRect(10200, 4320, 1695, 615));
+  closeButton->setDefault(true);
+  closeButton->setVisible(false);
+  connect(closeButton, &QPushButton::clicked, this, [this] {
     hide();
     emit left();
   });
 }
 
-void frmStatus::replaceLog(std::string_view text) {
+void StatusWindow::replaceLog(std::string_view text) {
   log_ = text;
-  texto->setPlainText(displayText(text));
+  logText->setPlainText(displayText(text));
 }
 
-void frmStatus::appendLog(std::string_view text) {
+void StatusWindow::appendLog(std::string_view text) {
   log_ += text;
-  QTextCursor end(texto->document());
+  QTextCursor end(logText->document());
   end.movePosition(QTextCursor::End);
   end.insertText(displayText(text));
-  texto->verticalScrollBar()->setValue(texto->verticalScrollBar()->maximum());
+  logText->verticalScrollBar()->setValue(logText->verticalScrollBar()->maximum());
 }
 
-void frmStatus::showWindow() {
+void StatusWindow::showWindow() {
   if (!placed_) {
     placed_ = true;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -67,19 +67,19 @@ void frmStatus::showWindow() {
   repaintNow();
 }
 
-void frmStatus::repaintNow() {
+void StatusWindow::repaintNow() {
   if (!isVisible()) return;
   repaint();
   // Lets the window system map and draw the window; the user's input waits for the command.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void frmStatus::setCloseButtonVisible(bool visible) {
-  Command4->setVisible(visible);
-  if (visible) Command4->setFocus();
+void StatusWindow::setCloseButtonVisible(bool visible) {
+  closeButton->setVisible(visible);
+  if (visible) closeButton->setFocus();
 }
 
-void frmStatus::closeEvent(QCloseEvent* event) {
+void StatusWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   emit left();
 }

@@ -20,11 +20,11 @@ void WindowInterface::showStatusWindow() {
 }
 
 void WindowInterface::hideStatusWindow() {
-  if (frmStatus* status = main_.existingStatusWindow()) status->hide();
+  if (StatusWindow* status = main_.existingStatusWindow()) status->hide();
 }
 
 void WindowInterface::repaintStatusWindow() {
-  if (frmStatus* status = main_.existingStatusWindow()) status->repaintNow();
+  if (StatusWindow* status = main_.existingStatusWindow()) status->repaintNow();
 }
 
 void WindowInterface::setCloseButtonVisible(bool visible) {
@@ -44,11 +44,11 @@ void WindowInterface::reportMissingIdentifiers(const std::vector<std::string>& i
 }
 
 void WindowInterface::refreshDrawingList() {
-  main_.File1->refresh();
+  main_.drawingFiles->refresh();
 }
 
 void WindowInterface::refreshTextFileList() {
-  main_.File2->refresh();
+  main_.textFiles->refresh();
 }
 
 }  // namespace lexdraft::gui

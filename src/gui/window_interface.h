@@ -6,11 +6,11 @@
 
 namespace lexdraft::gui {
 
-class Main;
+class MainWindow;
 
 class WindowInterface : public UserInterface {
  public:
-  explicit WindowInterface(Main& main) : main_(main) {}
+  explicit WindowInterface(MainWindow& main) : main_(main) {}
 
   void replaceLog(std::string_view text) override;
   void appendLog(std::string_view text) override;
@@ -26,7 +26,7 @@ class WindowInterface : public UserInterface {
   void refreshTextFileList() override;
 
  private:
-  Main& main_;
+  MainWindow& main_;
 };
 
 }  // namespace lexdraft::gui

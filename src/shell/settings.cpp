@@ -77,15 +77,15 @@ int loadSettings(const SettingsLocation& location, const std::string& fallbackFo
   SavedSettings fresh{location.startFolder, location.startFolder};
   if (!fileExists(location.filePath)) {
     try {
-      Guardar(location.filePath, fresh);
+      saveSettings(location.filePath, fresh);
     } catch (const std::exception&) {
       // Start-up goes on with the values a new file would hold.
     }
   }
   std::vector<std::string> lines = readLines(location.filePath);
   if (lines.empty()) {
-    lines = {fresh.leftFolder,         fresh.rightFolder,        flagLine(fresh.chkNumbers),
-             flagLine(fresh.chkMTEXT), flagLine(fresh.chkDTEXT), flagLine(fresh.chkOtros),
+    lines = {fresh.leftFolder,        fresh.rightFolder,     flagLine(fresh.ignoreWordsWithDigits),
+             flagLine(fresh.mtext),   flagLine(fresh.dtext), flagLine(fresh.otherObjects),
              flagLine(fresh.reserved)};
   }
 
@@ -93,8 +93,8 @@ int loadSettings(const SettingsLocation& location, const std::string& fallbackFo
   attempt([&] { targets.pointRightFolder(fallbackFolder); });
   if (lines.size() > 0) attempt([&] { targets.pointLeftFolder(lines[0]); });
   if (lines.size() > 1) attempt([&] { targets.pointRightFolder(lines[1]); });
-  const std::function<void(int)>* flags[] = {&targets.setNumbers, &targets.setMText,
-                                             &targets.setDText, &targets.setOtros};
+  const std::function<void(int)>* flags[] = {&targets.setIgnoreWordsWithDigits, &targets.setMText,
+                                             &targets.setDText, &targets.setOtherObjects};
   for (std::size_t i = 0; i < 4 && i + 2 < lines.size(); ++i) {
     if (std::optional<int> value = parseFlagLine(lines[i + 2]))
       attempt([&] { (*flags[i])(*value); });
@@ -103,12 +103,12 @@ int loadSettings(const SettingsLocation& location, const std::string& fallbackFo
   return reserved.value_or(0);
 }
 
-void Guardar(const std::string& filePath, const SavedSettings& settings) {
+void saveSettings(const std::string& filePath, const SavedSettings& settings) {
   AnsiLineWriter file(filePath);
   file.writeLine(settings.leftFolder);
   file.writeLine(settings.rightFolder);
-  for (int value : {settings.chkNumbers, settings.chkMTEXT, settings.chkDTEXT, settings.chkOtros,
-                    settings.reserved})
+  for (int value : {settings.ignoreWordsWithDigits, settings.mtext, settings.dtext,
+                    settings.otherObjects, settings.reserved})
     file.writeLine(flagLine(value));
   file.commit();
 }

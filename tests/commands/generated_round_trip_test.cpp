@@ -119,7 +119,7 @@ class DrawingGenerator {
 
   // Drawings up to AC1018 hold windows-1252 bytes and escape everything else, as CAD programs do.
   std::string encode(const std::u16string& text) {
-    if (utf8_) return utf16ToUtf8(text);
+    if (utf8_) return encodeUtf8(text);
     std::u16string escaped;
     for (char16_t u : text) {
       bool inPage = u < 0x80 || (u >= 0xA0 && u <= 0xFF) || u == 0x20AC || u == 0x0081;
@@ -127,7 +127,7 @@ class DrawingGenerator {
         escaped += u;
       } else {
         escaped += u"\\U+";
-        for (char c : Hex2(u >> 8) + Hex2(u & 0xFF)) escaped += static_cast<char16_t>(c);
+        for (char c : hexByte(u >> 8) + hexByte(u & 0xFF)) escaped += static_cast<char16_t>(c);
       }
     }
     return CodePage::windows1252().encode(escaped);

@@ -59,7 +59,7 @@ int translate(const std::string& from, const std::string& to, int encoding) {
   int segments = 0;
   while (in.next(line)) {
     if (segmentNext) {
-      text += utf8ToUtf16(++segments % 2 ? kPrefixLatin : kPrefixChinese);
+      text += decodeUtf8(++segments % 2 ? kPrefixLatin : kPrefixChinese);
       segmentNext = false;
     } else {
       segmentNext = line.starts_with(u"##");
@@ -69,7 +69,7 @@ int translate(const std::string& from, const std::string& to, int encoding) {
   }
   std::string bytes;
   if (encoding == 0) {
-    bytes = utf16ToUtf8(text);
+    bytes = encodeUtf8(text);
   } else {
     bytes = encoding == 1 ? "\xFF\xFE" : "\xFE\xFF";
     for (char16_t u : text) {
@@ -95,9 +95,10 @@ void expectEverySegmentTranslated(const std::string& intermediate, std::int32_t 
                                   const CodePage& ansi, int segments) {
   std::size_t latin = 0, chinese = 0;
   for (const std::string& line : readLines(intermediate)) {
-    std::u16string text = Uni(Decodificar(line, ver, ansi), MalformedEscapes::KeepAsText);
-    latin += occurrences(text, utf8ToUtf16(kPrefixLatin));
-    chinese += occurrences(text, utf8ToUtf16(kPrefixChinese));
+    std::u16string text =
+        resolveUnicodeEscapes(decodeDrawingText(line, ver, ansi), MalformedEscapes::KeepAsText);
+    latin += occurrences(text, decodeUtf8(kPrefixLatin));
+    chinese += occurrences(text, decodeUtf8(kPrefixChinese));
   }
   EXPECT_EQ(latin, static_cast<std::size_t>(segments + 1) / 2);
   EXPECT_EQ(chinese, static_cast<std::size_t>(segments) / 2);

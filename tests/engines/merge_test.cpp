@@ -31,7 +31,7 @@ Merged merge(std::int32_t ver, const std::vector<std::string>& skeleton,
   {
     AnsiLineWriter out(dir.file("out.bak"));
     merged.missing = mergePair(skeletonFile, textFile, out,
-                               MergeContext{ver, CodePage::windows1252(), utf8ToUtf16(font)});
+                               MergeContext{ver, CodePage::windows1252(), decodeUtf8(font)});
     out.commit();
   }
   merged.drawing = testing::readFile(dir.file("out.bak"));
@@ -86,7 +86,7 @@ TEST(Merge, WritesEveryLineForItsVersion) {
        "",
        {"\xE4\xB8\xAD \xC3\xA9"},
        {}},
-      {"plain line up to AC1018: Uni2 bytes",
+      {"plain line up to AC1018: escapeNonLatin1Characters bytes",
        1018,
        {"\xE2\x82\xAC \xC3\xA9 \xE5\xB8\x83"},
        {},
@@ -287,7 +287,7 @@ TEST(Merge, ReplacesFontCodesOnMarkerLines) {
 TEST(Merge, ReadsTextFilesInTheEncodingsCatToolsSave) {
   const std::string text = "##000001##\r\n\xC3\x89tage \xE4\xB8\xAD\r\n";
   std::string utf16be = "\xFE\xFF";
-  for (char16_t u : utf8ToUtf16(text)) {
+  for (char16_t u : decodeUtf8(text)) {
     utf16be.push_back(static_cast<char>(u >> 8));
     utf16be.push_back(static_cast<char>(u & 0xFF));
   }

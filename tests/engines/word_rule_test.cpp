@@ -47,7 +47,7 @@ TEST(CountWords, WordRuleOnAWesternCodePage) {
       {"Ünïcödé", 3, 3},
   };
   for (const WordCase& c : cases) {
-    std::u16string text = utf8ToUtf16(c.text);
+    std::u16string text = decodeUtf8(c.text);
     EXPECT_EQ(countWords(text, true, ansi), c.ignoringNumbers) << c.text;
     EXPECT_EQ(countWords(text, false, ansi), c.countingNumbers) << c.text;
   }
@@ -68,7 +68,7 @@ TEST(CountWords, LoneCharactersFollowTheCodePage) {
       {"windows-932", "한국", 2},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(countWords(utf8ToUtf16(c.text), true, CodePage::open(c.codePage)), c.words)
+    EXPECT_EQ(countWords(decodeUtf8(c.text), true, CodePage::open(c.codePage)), c.words)
         << c.codePage << ": " << c.text;
   }
 }

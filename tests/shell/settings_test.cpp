@@ -24,7 +24,7 @@ struct FakeWindow {
   std::string left = "(design)";
   std::string right = "(design)";
   std::vector<std::string> calls;
-  int numbers = 1, mtext = 1, dtext = 1, otros = 0;
+  int ignoreWordsWithDigits = 1, mtext = 1, dtext = 1, otherObjects = 0;
 
   SettingsTargets targets() {
     auto point = [this](std::string& list, const char* side) {
@@ -35,9 +35,12 @@ struct FakeWindow {
         return true;
       };
     };
-    return SettingsTargets{
-        point(left, "left"),          point(right, "right"),        [this](int v) { numbers = v; },
-        [this](int v) { mtext = v; }, [this](int v) { dtext = v; }, [this](int v) { otros = v; }};
+    return SettingsTargets{point(left, "left"),
+                           point(right, "right"),
+                           [this](int v) { ignoreWordsWithDigits = v; },
+                           [this](int v) { mtext = v; },
+                           [this](int v) { dtext = v; },
+                           [this](int v) { otherObjects = v; }};
   }
 };
 
@@ -49,7 +52,7 @@ TEST(SettingsFile, FirstStartCreatesTheSevenLinesAndShowsTheStartFolder) {
   EXPECT_EQ(location.startFolder, program);
 
   FakeWindow window{{"/fallback", program}};
-  window.numbers = window.mtext = window.dtext = window.otros = 2;
+  window.ignoreWordsWithDigits = window.mtext = window.dtext = window.otherObjects = 2;
   EXPECT_EQ(loadSettings(location, "/fallback", window.targets()), 0);
 
   EXPECT_EQ(readFile(location.filePath),
@@ -58,7 +61,8 @@ TEST(SettingsFile, FirstStartCreatesTheSevenLinesAndShowsTheStartFolder) {
                                                     "left " + program, "right " + program}));
   EXPECT_EQ(window.left, program);
   EXPECT_EQ(window.right, program);
-  EXPECT_EQ((std::vector<int>{window.numbers, window.mtext, window.dtext, window.otros}),
+  EXPECT_EQ((std::vector<int>{window.ignoreWordsWithDigits, window.mtext, window.dtext,
+                              window.otherObjects}),
             (std::vector<int>{1, 1, 1, 0}));
   EXPECT_FALSE(std::filesystem::exists(dir.file("config")));
 }
@@ -70,7 +74,7 @@ TEST(SettingsFile, SavedFoldersAndFlagsComeBackIntactAtTheNextStart) {
   std::filesystem::create_directory(comma);
   std::filesystem::create_directory(other);
   SettingsLocation location{dir.file("last.txt"), dir.path().string()};
-  Guardar(location.filePath, SavedSettings{comma, other, 0, 2, 0, 1, 2});
+  saveSettings(location.filePath, SavedSettings{comma, other, 0, 2, 0, 1, 2});
   EXPECT_EQ(readFile(location.filePath),
             crlfLines({comma, other, " 0 ", " 2 ", " 0 ", " 1 ", " 2 "}));
 
@@ -78,7 +82,8 @@ TEST(SettingsFile, SavedFoldersAndFlagsComeBackIntactAtTheNextStart) {
   EXPECT_EQ(loadSettings(location, "/fallback", window.targets()), 2);
   EXPECT_EQ(window.left, comma);
   EXPECT_EQ(window.right, other);
-  EXPECT_EQ((std::vector<int>{window.numbers, window.mtext, window.dtext, window.otros}),
+  EXPECT_EQ((std::vector<int>{window.ignoreWordsWithDigits, window.mtext, window.dtext,
+                              window.otherObjects}),
             (std::vector<int>{0, 2, 0, 1}));
 }
 
@@ -96,8 +101,8 @@ TEST(SettingsFile, AFolderThatCannotBeShownLeavesTheListAtTheFallback) {
 TEST(SettingsFile, UnusableFlagLinesLeaveTheirCheckBoxAlone) {
   struct Case {
     std::string line;
-    int numbers;   // chkNumbers afterwards; it starts at 1
-    int reserved;  // the reserved value read from the same text in line 7
+    int ignoreWordsWithDigits;  // the check box afterwards; it starts at 1
+    int reserved;               // the reserved value read from the same text in line 7
   };
   const Case cases[] = {{" 0 ", 0, 0}, {"2", 2, 2},   {"   2   ", 2, 2}, {"\t0\t", 0, 0},
                         {"+0", 0, 0},  {" 3 ", 1, 0}, {"-1", 1, 0},      {"x", 1, 0},
@@ -108,7 +113,7 @@ TEST(SettingsFile, UnusableFlagLinesLeaveTheirCheckBoxAlone) {
     writeFile(location.filePath, crlfLines({"/", "/", c.line, " 1 ", " 1 ", " 0 ", c.line}));
     FakeWindow window{{"/"}};
     EXPECT_EQ(loadSettings(location, "/", window.targets()), c.reserved) << "'" << c.line << "'";
-    EXPECT_EQ(window.numbers, c.numbers) << "'" << c.line << "'";
+    EXPECT_EQ(window.ignoreWordsWithDigits, c.ignoreWordsWithDigits) << "'" << c.line << "'";
   }
 }
 
@@ -120,7 +125,7 @@ TEST(SettingsFile, AShortFileAppliesWhatItHolds) {
   window.mtext = 2;
   EXPECT_EQ(loadSettings(location, "/", window.targets()), 0);
   EXPECT_EQ(window.right, "/tmp");
-  EXPECT_EQ(window.numbers, 0);
+  EXPECT_EQ(window.ignoreWordsWithDigits, 0);
   EXPECT_EQ(window.mtext, 2);
 }
 
@@ -129,10 +134,10 @@ TEST(SettingsFile, NothingStopsStartUp) {
   // The file cannot be created: start-up goes on with the values a new file would hold.
   SettingsLocation location{dir.file("no/such/folder/last.txt"), dir.path().string()};
   FakeWindow window{{dir.path().string()}};
-  window.otros = 2;
+  window.otherObjects = 2;
   EXPECT_EQ(loadSettings(location, "/fallback", window.targets()), 0);
   EXPECT_EQ(window.left, dir.path().string());
-  EXPECT_EQ(window.otros, 0);
+  EXPECT_EQ(window.otherObjects, 0);
 
   // A target that throws is skipped like any failing step.
   SettingsTargets throwing = window.targets();
@@ -140,14 +145,14 @@ TEST(SettingsFile, NothingStopsStartUp) {
   EXPECT_NO_THROW(loadSettings(location, "/fallback", throwing));
 }
 
-TEST(SettingsFile, GuardarReplacesTheWholeFileAndLeavesNoTemporary) {
+TEST(SettingsFile, SavingReplacesTheWholeFileAndLeavesNoTemporary) {
   TempDir dir;
   std::string path = dir.file("last.txt");
   writeFile(path, std::string(1000, 'x'));
-  Guardar(path, SavedSettings{"/a", "/b"});
+  saveSettings(path, SavedSettings{"/a", "/b"});
   EXPECT_EQ(readFile(path), crlfLines({"/a", "/b", " 1 ", " 1 ", " 1 ", " 0 ", " 0 "}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-  EXPECT_THROW(Guardar(dir.file("missing/last.txt"), SavedSettings{}), std::exception);
+  EXPECT_THROW(saveSettings(dir.file("missing/last.txt"), SavedSettings{}), std::exception);
 }
 
 TEST(SettingsLocation, FallsBackToTheUserConfigFolderWhenTheProgramFolderIsNotWritable) {

@@ -71,7 +71,7 @@ std::vector<bool> textValueLines(const std::string& skeletonPath) {
 }
 
 std::u16string resolved(const std::string& utf8) {
-  return Uni(utf8ToUtf16(utf8), MalformedEscapes::KeepAsText);
+  return resolveUnicodeEscapes(decodeUtf8(utf8), MalformedEscapes::KeepAsText);
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ std::string compareLines(const std::string& original, const std::string& skeleto
 std::string compareTexts(const std::string& original, const std::string& rebuilt, std::int32_t ver,
                          const CodePage& ansi) {
   auto text = [&](const std::string& bytes) {
-    return Uni(Decodificar(bytes, ver, ansi), MalformedEscapes::KeepAsText);
+    return resolveUnicodeEscapes(decodeDrawingText(bytes, ver, ansi), MalformedEscapes::KeepAsText);
   };
   std::vector<Pair> expected = normalisedPairs(readLines(original), {});
   std::vector<Pair> actual = normalisedPairs(readLines(rebuilt), {});

@@ -8,12 +8,12 @@
 namespace lexdraft {
 
 // Appends the UTF-16 form of the UTF-8 bytes to out.
-void appendUtf8AsUtf16(std::string_view bytes, std::u16string& out);
+void appendDecodedUtf8(std::string_view bytes, std::u16string& out);
 // Appends the UTF-8 form of the UTF-16 text to out.
-void appendUtf16AsUtf8(std::u16string_view text, std::string& out);
+void appendEncodedUtf8(std::u16string_view text, std::string& out);
 
-std::u16string utf8ToUtf16(std::string_view bytes);
-std::string utf16ToUtf8(std::u16string_view text);
+std::u16string decodeUtf8(std::string_view bytes);
+std::string encodeUtf8(std::u16string_view text);
 
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);

@@ -1,4 +1,4 @@
-// frmAbout: the About box. Created at its first showing and kept when hidden with OK; its close
+// AboutBox: the About box. Created at its first showing and kept when hidden with OK; its close
 // box discards it, so the next showing builds the text afresh.
 #pragma once
 
@@ -23,16 +23,16 @@ class ClickableLabel : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-class frmAbout : public QDialog {
+class AboutBox : public QDialog {
   Q_OBJECT
  public:
-  // text: the whole text of txtAbout.
-  frmAbout(const QString& text, QWidget* owner);
+  // text: the whole text of description.
+  AboutBox(const QString& text, QWidget* owner);
 
-  QPlainTextEdit* txtAbout;
-  ClickableLabel* Label3;
-  ClickableLabel* Label1;
-  QPushButton* Command4;
+  QPlainTextEdit* description;
+  ClickableLabel* homePageLink;
+  ClickableLabel* supportLink;
+  QPushButton* okButton;
 
  signals:
   void homePageClicked();

@@ -1,4 +1,4 @@
-// Main: the main window with its two file browsers (drawings on the left, text files on the
+// MainWindow: the main window with its two file browsers (drawings on the left, text files on the
 // right), the buttons and menus that start the commands, and the settings kept between runs.
 #pragma once
 
@@ -25,12 +25,12 @@ class CheckBox;
 class DriveList;
 class FileList;
 class FolderList;
-class frmAbout;
-class frmSetup;
-class frmStatus;
+class AboutBox;
+class OptionsDialog;
+class StatusWindow;
 
 // What the window takes from the machine it runs on.
-struct MainSetup {
+struct MainWindowSetup {
   std::string programFolder;  // where the manual Lexdraft.pdf lies
   SettingsLocation settings;
   std::string homeFolder;  // where a folder list goes when its saved folder is gone
@@ -41,20 +41,20 @@ struct MainSetup {
   std::string supportPage;
 };
 
-class Main : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
   // Builds the window and applies the settings file; the caller shows it.
-  explicit Main(MainSetup setup);
-  ~Main() override;
+  explicit MainWindow(MainWindowSetup setup);
+  ~MainWindow() override;
 
   MessageService& messages() { return messages_; }
   DesktopOpener& desktop() { return desktop_; }
   // The status window, created with its design settings when there is none.
-  frmStatus& statusWindow();
-  frmStatus* existingStatusWindow() const;
-  frmSetup& setupDialog() { return *options_; }
-  frmAbout* aboutBox() const;
+  StatusWindow& statusWindow();
+  StatusWindow* existingStatusWindow() const;
+  OptionsDialog& setupDialog() { return *optionsDialog_; }
+  AboutBox* aboutBox() const;
 
   // The Options record as the check boxes and the font box hold it now.
   Options currentOptions() const;
@@ -73,41 +73,41 @@ class Main : public QMainWindow {
   void openSupportPage();
   void samePath();
 
-  QGroupBox* Frame1;
-  DriveList* Drive1;
-  FolderList* Dir1;
-  QLabel* Label3;
-  FileList* File1;
-  QLabel* Label1;
-  QLineEdit* Text1;
-  QPushButton* Command3;
-  QPushButton* Command1;
-  QPushButton* cmdCount;
-  CheckBox* Check1;
+  QGroupBox* extractFrame;
+  DriveList* drawingDrives;
+  FolderList* drawingFolders;
+  QLabel* drawingSelectionHint;
+  FileList* drawingFiles;
+  QLabel* drawingWildcardLabel;
+  QLineEdit* drawingWildcard;
+  QPushButton* refreshDrawingsButton;
+  QPushButton* extractButton;
+  QPushButton* countButton;
+  CheckBox* includeCoordinates;
 
-  QGroupBox* Frame2;
-  DriveList* Drive2;
-  FolderList* Dir2;
-  QLabel* Label4;
-  FileList* File2;
-  QLabel* Label2;
-  QLineEdit* Text2;
-  CheckBox* chkFont;
-  QLineEdit* txtFont;
-  QLabel* Label5;
-  QPushButton* Command4;
-  QPushButton* Command2;
-  QPushButton* cmdOpen;
-  QPushButton* Command5;
+  QGroupBox* rebuildFrame;
+  DriveList* textFileDrives;
+  FolderList* textFileFolders;
+  QLabel* textFileSelectionHint;
+  FileList* textFiles;
+  QLabel* textFileWildcardLabel;
+  QLineEdit* textFileWildcard;
+  CheckBox* replaceFont;
+  QLineEdit* replacementFontName;
+  QLabel* fontExampleLabel;
+  QPushButton* refreshTextFilesButton;
+  QPushButton* rebuildButton;
+  QPushButton* openInWordButton;
+  QPushButton* samePathButton;
 
-  QAction* munExtract;
-  QAction* mnuReConstruct;
-  QAction* mnuCount;
-  QAction* mnuExit;
-  QAction* mnuOptions;
-  QAction* mnuDoc;
-  QAction* mnuAbout;
-  QAction* mnuSupport;
+  QAction* extractAction;
+  QAction* rebuildAction;
+  QAction* countAction;
+  QAction* exitAction;
+  QAction* optionsAction;
+  QAction* documentationAction;
+  QAction* aboutAction;
+  QAction* supportAction;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -121,13 +121,13 @@ class Main : public QMainWindow {
   void applySettingsFile();
   void saveSettings();
 
-  MainSetup machine_;
+  MainWindowSetup machine_;
   CodePage ansi_;
   MessageService messages_;
   DesktopOpener desktop_;
-  QPointer<frmStatus> status_;
-  frmSetup* options_ = nullptr;
-  QPointer<frmAbout> about_;
+  QPointer<StatusWindow> statusWindow_;
+  OptionsDialog* optionsDialog_ = nullptr;
+  QPointer<AboutBox> aboutBox_;
   int reserved_ = 0;
   bool placed_ = false;
 };

@@ -1,4 +1,4 @@
-// frmStatus: the non-modal status window that shows the log of the last command, with its
+// StatusWindow: the non-modal status window that shows the log of the last command, with its
 // "Close Window" button (hidden while a command runs). "Close Window" hides it and keeps the log;
 // its close box discards it.
 #pragma once
@@ -12,10 +12,10 @@ class QPushButton;
 
 namespace lexdraft::gui {
 
-class frmStatus : public QDialog {
+class StatusWindow : public QDialog {
   Q_OBJECT
  public:
-  explicit frmStatus(QWidget* owner);
+  explicit StatusWindow(QWidget* owner);
 
   // The status log, with the CR LF line ends the commands wrote.
   const std::string& log() const { return log_; }
@@ -27,8 +27,8 @@ class frmStatus : public QDialog {
   void repaintNow();
   void setCloseButtonVisible(bool visible);
 
-  QPlainTextEdit* texto;
-  QPushButton* Command4;
+  QPlainTextEdit* logText;
+  QPushButton* closeButton;
 
  signals:
   // The user left the window (Close Window or the close box).

@@ -1,6 +1,6 @@
 // The settings file "last.txt": the two browsers' folders and four option flags, kept from one
 // run to the next. Seven lines, each ended by CR LF: the left folder, the right folder, then
-// chkNumbers, chkMTEXT, chkDTEXT, chkOtros and the reserved value as " N ".
+// ignoreWordsWithDigits, mtext, dtext, otherObjects and the reserved value as " N ".
 #pragma once
 
 #include <functional>
@@ -16,10 +16,10 @@ inline constexpr std::string_view kSettingsFileName = "last.txt";
 struct SavedSettings {
   std::string leftFolder;
   std::string rightFolder;
-  int chkNumbers = 1;
-  int chkMTEXT = 1;
-  int chkDTEXT = 1;
-  int chkOtros = 0;
+  int ignoreWordsWithDigits = 1;
+  int mtext = 1;
+  int dtext = 1;
+  int otherObjects = 0;
   int reserved = 0;
 };
 
@@ -40,10 +40,10 @@ SettingsLocation settingsLocation(const std::string& programFolder,
 struct SettingsTargets {
   std::function<bool(const std::string&)> pointLeftFolder;
   std::function<bool(const std::string&)> pointRightFolder;
-  std::function<void(int)> setNumbers;
+  std::function<void(int)> setIgnoreWordsWithDigits;
   std::function<void(int)> setMText;
   std::function<void(int)> setDText;
-  std::function<void(int)> setOtros;
+  std::function<void(int)> setOtherObjects;
 };
 
 // Creates a missing file with the new-file values, points both folder lists at fallbackFolder and
@@ -55,7 +55,7 @@ int loadSettings(const SettingsLocation& location, const std::string& fallbackFo
 
 // Writes the seven lines to a temporary file beside the settings file and renames it over the old
 // one. Throws lexdraft::Error naming the file.
-void Guardar(const std::string& filePath, const SavedSettings& settings);
+void saveSettings(const std::string& filePath, const SavedSettings& settings);
 
 // A flag line's value: an integer with blanks around it, accepted when it is 0, 1 or 2.
 std::optional<int> parseFlagLine(std::string_view line);

@@ -1,5 +1,5 @@
-// frmSetup: the Options dialog. Its check boxes are the live option flags of the commands; it is
-// created hidden at start-up and lives until the program ends.
+// OptionsDialog: the Options dialog. Its check boxes are the live option flags of the commands; it
+// is created hidden at start-up and lives until the program ends.
 #pragma once
 
 #include <QDialog>
@@ -11,24 +11,24 @@ namespace lexdraft::gui {
 
 class CheckBox;
 
-class frmSetup : public QDialog {
+class OptionsDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit frmSetup(QWidget* owner);
+  explicit OptionsDialog(QWidget* owner);
 
   // Shows the dialog without blocking the main window; when it was hidden, first copies the four
   // saved flags so that Cancel can put them back.
   void showDialog();
 
-  QGroupBox* Frame1;
-  QGroupBox* Frame2;
-  CheckBox* chkNumbers;
-  CheckBox* chkMTEXT;
-  CheckBox* chkDTEXT;
-  CheckBox* chkOtros;
-  CheckBox* chkLeader;
-  QPushButton* cmdCancel;
-  QPushButton* Command4;
+  QGroupBox* wordCountFrame;
+  QGroupBox* objectsFrame;
+  CheckBox* ignoreWordsWithDigits;
+  CheckBox* mtext;
+  CheckBox* dtext;
+  CheckBox* otherObjects;
+  CheckBox* leader;
+  QPushButton* cancelButton;
+  QPushButton* applyButton;
 
  signals:
   // "Apply Changes" was pressed: the settings file is to be written.
@@ -44,7 +44,7 @@ class frmSetup : public QDialog {
   void apply();
   void cancel();
 
-  int numbers_ = 1, mtext_ = 1, dtext_ = 1, otros_ = 0;
+  int ignoreWordsWithDigits_ = 1, mtext_ = 1, dtext_ = 1, otherObjects_ = 0;
 };
 
 }  // namespace lexdraft::gui
