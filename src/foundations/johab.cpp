@@ -12,17 +12,25 @@ namespace {
 constexpr std::int8_t kNone = -1;
 constexpr std::int8_t kFill = -2;
 
-// Five-bit fields of a Hangul code -> the jamo's index in Unicode's syllable order.
+// Five-bit fields of a Hangul code -> the jamo's index in Unicode's syllable order; eight codes
+// a row.
+// clang-format off
 constexpr std::array<std::int8_t, 32> kInitial = {
-    kNone, kFill, 0,     1,     2,     3,     4,     5,     6,     7,     8,
-    9,     10,    11,    12,    13,    14,    15,    16,    17,    18,    kNone,
-    kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
+    kNone, kFill, 0,     1,     2,     3,     4,     5,
+    6,     7,     8,     9,     10,    11,    12,    13,
+    14,    15,    16,    17,    18,    kNone, kNone, kNone,
+    kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
 constexpr std::array<std::int8_t, 32> kMedial = {
-    kNone, kNone, kFill, 0,  1,  2,  3,  4,  kNone, kNone, 5,  6,  7,     8,     9,     10,
-    kNone, kNone, 11,    12, 13, 14, 15, 16, kNone, kNone, 17, 18, 19,    20,    kNone, kNone};
+    kNone, kNone, kFill, 0,     1,     2,     3,     4,
+    kNone, kNone, 5,     6,     7,     8,     9,     10,
+    kNone, kNone, 11,    12,    13,    14,    15,    16,
+    kNone, kNone, 17,    18,    19,    20,    kNone, kNone};
 constexpr std::array<std::int8_t, 32> kFinal = {
-    kNone, kFill, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,    12,    13,    14,
-    15,    16,    kNone, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, kNone, kNone};
+    kNone, kFill, 1,     2,     3,     4,     5,     6,
+    7,     8,     9,     10,    11,    12,    13,    14,
+    15,    16,    kNone, 17,    18,    19,    20,    21,
+    22,    23,    24,    25,    26,    27,    kNone, kNone};
+// clang-format on
 
 // Compatibility jamo for a consonant standing alone, by initial index and by final index.
 constexpr std::array<char16_t, 19> kLoneInitial = {

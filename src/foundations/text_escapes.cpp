@@ -29,8 +29,7 @@ int hexPair(std::u16string_view digits) {
 }
 
 bool startsUnicodeEscape(std::u16string_view text, std::size_t at) {
-  return at + 2 < text.size() && text[at] == u'\\' && text[at + 1] == u'U' &&
-         text[at + 2] == u'+';
+  return at + 2 < text.size() && text[at] == u'\\' && text[at + 1] == u'U' && text[at + 2] == u'+';
 }
 
 const CodePage* doubleBytePage(char16_t digit) {

@@ -78,10 +78,10 @@ TEST(ResolveEscapes, ResolvesBothKindsAndKeepsWhatDoesNotDecode) {
   const ResolveCase cases[] = {
       {u"x\\M+5BFAA\\M+5B9D8y", u"x\u5F00\u5173y"},
       {u"\\M+9ZZZZ", u"\\M+9ZZZZ"},
-      {u"a\\M+5FFFFb", u"a\\M+5FFFFb"},       // does not decode: stays as written
-      {u"\\M+5BFA", u"\\M+5BFA"},             // too short
+      {u"a\\M+5FFFFb", u"a\\M+5FFFFb"},         // does not decode: stays as written
+      {u"\\M+5BFA", u"\\M+5BFA"},               // too short
       {u"\\U+00C9\\M+193FA", u"\u00C9\u65E5"},  // next to a Unicode escape
-      {u"\\M+5BFAA0041", u"\u5F000041"},      // the escape takes four digits, no more
+      {u"\\M+5BFAA0041", u"\u5F000041"},        // the escape takes four digits, no more
       // An escaped backslash is text, and what follows it is no escape.
       {u"a\\\\b\\{c\\}", u"a\\\\b\\{c\\}"},
       {u"\\\\M+5BFAA", u"\\\\M+5BFAA"},
@@ -95,8 +95,7 @@ TEST(ResolveEscapes, ResolvesBothKindsAndKeepsWhatDoesNotDecode) {
 
 TEST(ResolveEscapes, MalformedUnicodeEscapesFailOrStayAsBefore) {
   EXPECT_THROW(resolveEscapes(u"\\M+5BFAA \\U+12"), Error);
-  EXPECT_EQ(resolveEscapes(u"\\M+5BFAA \\U+12", MalformedEscapes::KeepAsText),
-            u"\u5F00 \\U+12");
+  EXPECT_EQ(resolveEscapes(u"\\M+5BFAA \\U+12", MalformedEscapes::KeepAsText), u"\u5F00 \\U+12");
   try {
     resolveEscapes(u"ab\\U+0G41");
     FAIL() << "a malformed escape must fail";
@@ -107,8 +106,9 @@ TEST(ResolveEscapes, MalformedUnicodeEscapesFailOrStayAsBefore) {
 
 // Without "\\" and "\M+" in the text, resolution is today's Uni, in both modes.
 TEST(ResolveEscapes, WithoutNewEscapesEqualsUni) {
-  const std::u16string pieces[] = {u"\\", u"U", u"u", u"+", u"0", u"4", u"1", u"A", u"f",
-                                   u"G", u"x", u" ", u"\u00E9", u"\u4E2D", u"\\U+", u"\\U+00"};
+  const std::u16string pieces[] = {u"\\",     u"U",      u"u",    u"+",     u"0", u"4",
+                                   u"1",      u"A",      u"f",    u"G",     u"x", u" ",
+                                   u"\u00E9", u"\u4E2D", u"\\U+", u"\\U+00"};
   std::mt19937 random(20240611);
   for (int i = 0; i < 20000; ++i) {
     std::u16string text;
