@@ -31,25 +31,14 @@ class OriginalData {
       at->second = std::to_string(ids_.size()).insert(0, 1, 'd');
       pugi::xml_node data = element_.append_child("data");
       data.append_attribute("id") = at->second.c_str();
-      appendData(data, native);
+      // Characters XML cannot hold never reach a code: they are split off as characters.
+      appendText(data, native);
     }
     return at->second;
   }
   bool empty() const { return ids_.empty(); }
 
  private:
-  static void appendData(pugi::xml_node data, std::u16string_view native) {
-    // Codes never hold characters XML cannot hold (those are split off before); cp keeps it so.
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < native.size(); ++i) {
-      if (isXmlCharacter(native[i]) || (native[i] >= 0xD800 && native[i] <= 0xDFFF)) continue;
-      appendText(data, native.substr(from, i - from));
-      appendCharacter(data, native[i]);
-      from = i + 1;
-    }
-    if (from < native.size()) appendText(data, native.substr(from));
-  }
-
   pugi::xml_node element_;
   std::map<std::u16string, std::string> ids_;
 };
