@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "foundations/error.h"
 #include "support/test_support.h"
@@ -73,6 +74,41 @@ TEST(XliffRoundTrip, SourcesComeBackAsWritten) {
         EXPECT_EQ(back.status, TargetStatus::Missing);
         EXPECT_EQ(back.state, "initial");
       }
+    }
+  }
+}
+
+// A target filled in the writer's own markup (a prefix in front of the source's content, codes
+// and controls included) reads back as that prefix and the source, with nothing to report.
+TEST(XliffRoundTrip, FilledTargetsComeBackWithTheirCodes) {
+  for (XliffVersion version : kVersions) {
+    SCOPED_TRACE(name(version));
+    TempDir dir;
+    const std::vector<Unit> units = sampleUnits();
+    const std::string path = writeXliff(dir, version, units);
+    std::string xml = readFile(path);
+    if (version == XliffVersion::V1_2) {
+      xml = std::regex_replace(xml, std::regex("<target state=\"needs-translation\">"),
+                               "<target state=\"translated\">译 😀 ");
+    } else {
+      xml = std::regex_replace(xml, std::regex("<source>([\\s\\S]*?)</source>"),
+                               "<source>$1</source><target>译 😀 $1</target>");
+    }
+    testing::writeFile(path, xml);
+    XliffDocument read = readXliff(path);
+    for (const Unit& unit : units) {
+      SCOPED_TRACE("unit " + std::to_string(unit.id));
+      const TranslatedUnit& back = read.units.at(unit.id);
+      std::vector<Piece> expected = {text("译 😀 ")};
+      if (unit.source.front().kind == Piece::Kind::Text) {
+        expected[0].content += unit.source.front().content;
+        expected.insert(expected.end(), unit.source.begin() + 1, unit.source.end());
+      } else {
+        expected.insert(expected.end(), unit.source.begin(), unit.source.end());
+      }
+      EXPECT_EQ(back.status, TargetStatus::Present);
+      EXPECT_EQ(back.target, expected);
+      EXPECT_TRUE(back.problems.empty());
     }
   }
 }
