@@ -1,6 +1,7 @@
 // A unit in XLIFF 1.2: braces as <bpt>/<ept> (<it> when the partner is not in the unit), other
 // codes as <ph>, the native code as the element's content. A character XML cannot hold is a <ph>
-// of its own, marked ctype="x-char" and written as the drawing's escape "\U+0007".
+// of its own, marked ctype="x-char" and written as the drawing's escape "\U+0007"; so is a carriage
+// return, which XML can hold but OmegaT writes back bare, to be read as a line feed.
 #include <cstdio>
 
 #include "foundations/utf8.h"
@@ -15,24 +16,41 @@ void appendText(pugi::xml_node parent, std::u16string_view text) {
   parent.append_child(pugi::node_pcdata).set_value(xmlText(text).c_str());
 }
 
+class CharacterCodes {
+ public:
+  void append(pugi::xml_node parent, char16_t c) {
+    pugi::xml_node ph = parent.append_child("ph");
+    std::string id = "c";
+    id += std::to_string(++count_);
+    ph.append_attribute("id") = id.c_str();
+    ph.append_attribute("ctype") = kCharType;
+    char escape[10];
+    std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(c));
+    ph.append_child(pugi::node_pcdata).set_value(escape);
+  }
+
+ private:
+  int count_ = 0;
+};
+
 void appendContent(pugi::xml_node parent, const std::vector<InlineItem>& items) {
-  int characters = 0;
+  CharacterCodes characters;
   for (const InlineItem& item : items) {
     switch (item.kind) {
-      case InlineItem::Kind::Text:
-        appendText(parent, item.content);
-        break;
-      case InlineItem::Kind::Char: {
-        pugi::xml_node ph = parent.append_child("ph");
-        std::string id = "c";
-        id += std::to_string(++characters);
-        ph.append_attribute("id") = id.c_str();
-        ph.append_attribute("ctype") = kCharType;
-        char escape[10];
-        std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(item.content[0]));
-        ph.append_child(pugi::node_pcdata).set_value(escape);
+      case InlineItem::Kind::Text: {
+        std::u16string_view text = item.content;
+        for (std::size_t cr = text.find(u'\r'); cr != std::u16string_view::npos;
+             cr = text.find(u'\r')) {
+          if (cr > 0) appendText(parent, text.substr(0, cr));
+          characters.append(parent, u'\r');
+          text.remove_prefix(cr + 1);
+        }
+        if (!text.empty()) appendText(parent, text);
         break;
       }
+      case InlineItem::Kind::Char:
+        characters.append(parent, item.content[0]);
+        break;
       case InlineItem::Kind::Code: {
         const char* name = "ph";
         if (item.role != CodeRole::Standalone)

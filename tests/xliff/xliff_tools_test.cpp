@@ -91,10 +91,78 @@ TEST(XliffTools, TranslateToolkitReadsXliffOnePointTwoOutput) {
             "2 '{\\\\fArial|b0|i0;\\\\C1;red }\\\\P{\\\\H2x;tall}' "
             "'{\\\\fArial|b0|i0;\\\\C1;red }\\\\P{\\\\H2x;tall}' "
             "'Object: MTEXT\\nLayer: Walls\\nHandle: 1A0\\nInsertion point: 12.5,3,0'\n"
-            "3 '图纸 😀 \\\\Pbell\\\\U+0007\\\\U+001Fend\\r' '图纸 😀 \\\\Pbell\\\\U+0007\\\\U+001Fend\\r' ''\n"
+            "3 '图纸 😀 \\\\Pbell\\\\U+0007\\\\U+001Fend\\\\U+000D' "
+            "'图纸 😀 \\\\Pbell\\\\U+0007\\\\U+001Fend\\\\U+000D' ''\n"
             "4 'a } b {\\\\C2; c' 'a } b {\\\\C2; c' ''\n"
             "5 'x\\\\~\\\\S1/2;y' 'x\\\\~\\\\S1/2;y' 'Object: ATTRIB'\n")
       << readFile(path);
+}
+
+const char* kOmegatProject =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<omegat><project version=\"1.0\">"
+    "<source_dir>__DEFAULT__</source_dir><target_dir>__DEFAULT__</target_dir>"
+    "<tm_dir>__DEFAULT__</tm_dir><glossary_dir>__DEFAULT__</glossary_dir>"
+    "<glossary_file>__DEFAULT__</glossary_file><dictionary_dir>__DEFAULT__</dictionary_dir>"
+    "<source_lang>EN-US</source_lang><target_lang>DE-DE</target_lang>"
+    "<source_tok>org.omegat.tokenizer.LuceneEnglishTokenizer</source_tok>"
+    "<target_tok>org.omegat.tokenizer.LuceneGermanTokenizer</target_tok>"
+    "<sentence_seg>true</sentence_seg>"
+    "<support_default_translations>true</support_default_translations>"
+    "<remove_tags>false</remove_tags></project></omegat>\n";
+
+// OmegaT 3.6 in console mode: it lists every unit's segments with their tags, and a translation
+// memory that puts "DE " before each segment gives targets whose codes all survive.
+TEST(XliffTools, OmegatTranslatesXliffOnePointTwoOutput) {
+  if (!have("omegat")) GTEST_SKIP() << "OmegaT is not installed (Debian omegat)";
+  TempDir dir;
+  const std::filesystem::path project = dir.path() / "project";
+  for (const char* folder : {"source", "target", "tm/auto", "omegat", "glossary", "dictionary"})
+    std::filesystem::create_directories(project / folder);
+  testing::writeFile((project / "omegat.project").string(), kOmegatProject);
+  const std::vector<Unit> list = units();
+  {
+    XliffWriter writer(XliffVersion::V1_2, (project / "source" / "plan.xlf").string(),
+                       {"en", "plan.dxf", "plan-trans2.txt"});
+    for (const Unit& unit : list) writer.writeUnit(unit);
+    writer.finish();
+  }
+  const std::string omegat = "omegat '" + project.string() + "' --config-dir='" +
+                             dir.file("config") + "' ";
+  const std::string memory = dir.file("memory.tmx");
+  auto [made, madeLog] = run(omegat + "--mode=console-createpseudotranslatetmx --pseudotranslatetmx='" +
+                                 memory + "' --pseudotranslatetype=equal",
+                             dir);
+  ASSERT_EQ(made, 0) << madeLog;
+  std::string tmx = readFile(memory);
+  // Targets follow their source in each <tu>: every second <seg> is a translation.
+  int segments = 0;
+  for (std::size_t at = tmx.find("<seg>"); at != std::string::npos; at = tmx.find("<seg>", at)) {
+    at += 5;
+    if (segments++ % 2 == 1) tmx.insert(at, "DE ");
+  }
+  EXPECT_EQ(segments, 2 * 5) << tmx;
+  testing::writeFile((project / "tm" / "auto" / "de.tmx").string(), tmx);
+  auto [translated, translateLog] = run(omegat + "--mode=console-translate", dir);
+  ASSERT_EQ(translated, 0) << translateLog;
+
+  XliffDocument read = readXliff((project / "target" / "plan.xlf").string());
+  ASSERT_EQ(read.units.size(), list.size());
+  for (const Unit& unit : list) {
+    SCOPED_TRACE("unit " + std::to_string(unit.id));
+    const TranslatedUnit& back = read.units.at(unit.id);
+    EXPECT_EQ(back.status, TargetStatus::Present);
+    EXPECT_TRUE(back.problems.empty()) << describe(back.problems.front());
+    std::u16string all;
+    for (const Piece& piece : back.target) all += piece.content;
+    EXPECT_NE(all.find(u"DE "), std::u16string::npos);
+  }
+  EXPECT_EQ(read.units.at(2).target,
+            (std::vector<Piece>{text("DE "), code("{\\fArial|b0|i0;\\C1;"), text("red "),
+                                code("}\\P{\\H2x;"), text("tall"), code("}")}));
+  EXPECT_EQ(read.units.at(3).target,
+            (std::vector<Piece>{text("DE 图纸 😀 "), code("\\P"),
+                                Piece::text(u"bell\u0007\u001Fend\r")}));
 }
 
 }  // namespace

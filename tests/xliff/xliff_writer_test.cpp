@@ -177,12 +177,17 @@ TEST(XliffWriter, WritesOneUnitInEachVersionsMarkup) {
             "</xliff>\n");
 }
 
-// Attributes and text that need escaping stay intact; a carriage return survives as a reference.
-TEST(XliffWriter, KeepsCarriageReturnsAsReferences) {
+// A carriage return would be read back as a line feed if written bare: 2.1 writes a character
+// reference, 1.2 a character code, since OmegaT writes references back bare.
+TEST(XliffWriter, KeepsCarriageReturns) {
   TempDir dir;
-  std::string xml = readFile(writeXliff(dir, XliffVersion::V2_1, {{1, {text("a\rb")}, {}}}));
-  EXPECT_NE(xml.find("<source>a&#13;b</source>"), std::string::npos) << xml;
-  EXPECT_EQ(xml.find('\r'), std::string::npos);
+  std::string xml21 = readFile(writeXliff(dir, XliffVersion::V2_1, {{1, {text("a\rb")}, {}}}));
+  EXPECT_NE(xml21.find("<source>a&#13;b</source>"), std::string::npos) << xml21;
+  EXPECT_EQ(xml21.find('\r'), std::string::npos);
+  std::string xml12 = readFile(writeXliff(dir, XliffVersion::V1_2, {{1, {text("a\rb")}, {}}}));
+  EXPECT_NE(xml12.find("<source>a<ph id=\"c1\" ctype=\"x-char\">\\U+000D</ph>b</source>"),
+            std::string::npos)
+      << xml12;
 }
 
 // A drawing without texts still gives a file each version accepts, with no unit in it.
