@@ -1,4 +1,4 @@
-#include "extract/formatting_runs.h"
+#include "engines/formatting_runs.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "wordcount/word_rule.h"
+#include "engines/unicode_word_rule.h"
 
 #include <unicode/uchar.h>
 

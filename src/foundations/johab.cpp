@@ -1,4 +1,4 @@
-#include "foundations/johab.h"
+#include "johab.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "foundations/code_page.h"
 #include "foundations/error.h"
-#include "foundations/johab.h"
+#include "johab.h"
 #include "foundations/utf8.h"
 
 namespace lexdraft {
@@ -15,7 +15,7 @@ int hexValue(char16_t c) {
   return -1;
 }
 
-// As appendUni reads a "\U+" escape's digits: two pairs, the second cut short at the end of the
+// As appendResolvedUnicodeEscapes reads a "\U+" escape's digits: two pairs, the second cut short at the end of the
 // text; -1 when a pair is empty or not hexadecimal.
 int hexPair(std::u16string_view digits) {
   if (digits.empty()) return -1;
@@ -128,7 +128,7 @@ void appendResolvedEscapes(std::u16string_view text, std::u16string& out,
         out.push_back(text[p++]);
         continue;
       }
-      throw Error("", 0, "malformed Unicode escape \"" + utf16ToUtf8(text.substr(p, 7)) + "\"");
+      throw Error("", 0, "malformed Unicode escape \"" + encodeUtf8(text.substr(p, 7)) + "\"");
     }
     out.push_back(static_cast<char16_t>(high * 256 + low));
     p += 7;

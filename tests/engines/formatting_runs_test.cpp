@@ -1,11 +1,11 @@
-#include "extract/formatting_runs.h"
+#include "engines/formatting_runs.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <random>
 
-#include "extract/scanner.h"
+#include "engines/extraction_scanner.h"
 #include "foundations/codecs.h"
 #include "foundations/utf8.h"
 #include "support/test_support.h"
@@ -16,7 +16,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 std::string u8(std::u16string_view text) {
-  return utf16ToUtf8(text);
+  return encodeUtf8(text);
 }
 
 std::string identifier(int number) {
@@ -178,7 +178,7 @@ TEST(FormattingRuns, SplitsAsTheScannerDidWhereNothingChanged) {
     CodePage utf8 = CodePage::utf8();
     ScanTarget target{1021, utf8, {}, textFile, skeletonFile, {}};
     ScannerState state;
-    for (const auto& value : values) splitTextValue(state, target, utf16ToUtf8(value));
+    for (const auto& value : values) splitTextValue(state, target, encodeUtf8(value));
     textFile.commit();
     skeletonFile.commit();
   }
@@ -194,7 +194,7 @@ TEST(FormattingRuns, SplitsAsTheScannerDidWhereNothingChanged) {
     for (const std::string& segment : split.segments) {
       ASSERT_LT(textLine + 1, text.size());
       EXPECT_EQ(text[textLine], identifier(static_cast<int>(textLine / 2 + 1)));
-      EXPECT_EQ(u8(Uni(utf8ToUtf16(segment))), text[textLine + 1]) << u8(values[i]);
+      EXPECT_EQ(u8(resolveUnicodeEscapes(decodeUtf8(segment))), text[textLine + 1]) << u8(values[i]);
       textLine += 2;
     }
   }

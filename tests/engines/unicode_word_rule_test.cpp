@@ -1,4 +1,4 @@
-#include "wordcount/word_rule.h"
+#include "engines/unicode_word_rule.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ TEST(WordRule, CountsWordsOfEveryScript) {
        2, 2},
   };
   for (const auto& c : cases) {
-    const std::string shown = utf16ToUtf8(c.text);
+    const std::string shown = encodeUtf8(c.text);
     EXPECT_EQ(countWords(c.text, false), c.words) << shown;
     EXPECT_EQ(countWords(c.text, true), c.wordsWithoutDigitWords) << shown;
   }
@@ -127,7 +127,7 @@ TEST(WordRule, LongTextsCountAsOneCharacterAtATime) {
     for (int k = 0; k < 3 && !text.empty(); ++k)
       text.insert(random() % text.size(), other[random() % std::size(other)]);
     for (bool ignore : {false, true})
-      ASSERT_EQ(countWords(text, ignore), countOneAtATime(text, ignore)) << utf16ToUtf8(text);
+      ASSERT_EQ(countWords(text, ignore), countOneAtATime(text, ignore)) << encodeUtf8(text);
   }
   EXPECT_EQ(countAsciiWords("caf\xE9 x", false), 2u);  // a byte from 80 up separates
 }

@@ -104,8 +104,8 @@ TEST(DrawingCodePage, EveryConverterOpensAndKeepsTheDrawingsAscii) {
   for (char c = 0x20; c < 0x7F; ++c) ascii.push_back(c);
   for (const auto& c : kNamed) {
     CodePage page = CodePage::open(c.icuName);
-    EXPECT_EQ(utf16ToUtf8(page.decode(ascii)), ascii) << c.icuName;
-    EXPECT_EQ(page.encode(utf8ToUtf16(ascii)), ascii) << c.icuName;
+    EXPECT_EQ(encodeUtf8(page.decode(ascii)), ascii) << c.icuName;
+    EXPECT_EQ(page.encode(decodeUtf8(ascii)), ascii) << c.icuName;
   }
 }
 

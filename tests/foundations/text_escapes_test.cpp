@@ -11,7 +11,7 @@ namespace lexdraft {
 namespace {
 
 std::string u8(std::u16string_view text) {
-  return utf16ToUtf8(text);
+  return encodeUtf8(text);
 }
 
 struct EscapeCase {
@@ -116,12 +116,12 @@ TEST(ResolveEscapes, WithoutNewEscapesEqualsUni) {
     for (int k = 0; k < length; ++k) text += pieces[random() % std::size(pieces)];
     if (text.find(u"\\\\") != std::u16string::npos) continue;
     EXPECT_EQ(resolveEscapes(text, MalformedEscapes::KeepAsText),
-              Uni(text, MalformedEscapes::KeepAsText))
+              resolveUnicodeEscapes(text, MalformedEscapes::KeepAsText))
         << u8(text);
     std::u16string expected;
     bool expectedFails = false;
     try {
-      expected = Uni(text);
+      expected = resolveUnicodeEscapes(text);
     } catch (const Error&) {
       expectedFails = true;
     }

@@ -21,7 +21,7 @@ bool startsMultiByteEscape(std::u16string_view text, std::size_t at);
 // escape or its bytes are no character of its code page.
 std::optional<char32_t> decodeMultiByteEscape(std::u16string_view escape);
 
-// Resolves "\U+" escapes as appendUni does and the "\M+" escapes that decode; one that does not
+// Resolves "\U+" escapes as appendResolvedUnicodeEscapes does and the "\M+" escapes that decode; one that does not
 // decode stays as written. "\\" is an escaped backslash: both characters stay, and the second
 // starts no escape.
 void appendResolvedEscapes(std::u16string_view text, std::u16string& out,
