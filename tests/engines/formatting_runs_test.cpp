@@ -5,10 +5,7 @@
 #include <cstdio>
 #include <random>
 
-#include "engines/extraction_scanner.h"
-#include "foundations/codecs.h"
 #include "foundations/utf8.h"
-#include "support/test_support.h"
 
 namespace lexdraft {
 namespace {
@@ -129,76 +126,6 @@ TEST(FormattingRuns, PiecesJoinBackToTheValue) {
     }
     ASSERT_EQ(joined, value);
   }
-}
-
-// Values made of the codes that split as they always have: plain text, \P, \L, \l, codes with
-// arguments, braces, "|", Unicode escapes.
-std::u16string unchangedKindOfValue(std::mt19937& random) {
-  static const std::u16string pieces[] = {
-      u"Hello",    u" ",        u"world",    u"5",        u"10.5",     u"\u00C9tage",
-      u"\u5F00",   u"P",        u"L",        u";",        u"|",        u"{",
-      u"}",        u"{\\",      u"\\P",      u"\\L",      u"\\l",      u"\\fArial|b1|i0;",
-      u"\\H2.5x;", u"\\A1;",    u"\\C3;",    u"\\S1/2;",  u"\\T1.1;",  u"\\Q15;",
-      u"\\W0.8;",  u"\\U+00C9", u"\\U+4E2D", u"\\u+00e9", u"\\fSimSun"};
-  std::u16string value;
-  const int length = 1 + static_cast<int>(random() % 10);
-  for (int k = 0; k < length; ++k) value += pieces[random() % std::size(pieces)];
-  if (random() % 8 == 0) value += u"\\";
-  return value;
-}
-
-bool usesAmendedCodes(std::u16string_view value) {
-  for (std::u16string_view changed : {u"\\\\", u"\\{", u"\\}", u"\\M", u"\\p", u"\\O", u"\\o",
-                                      u"\\K", u"\\k", u"\\N", u"\\X", u"\\~"})
-    if (value.find(changed) != std::u16string_view::npos) return true;
-  return false;
-}
-
-Lines crlfSplit(const std::string& text) {
-  Lines lines;
-  std::size_t start = 0, end;
-  while ((end = text.find("\r\n", start)) != std::string::npos) {
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
-TEST(FormattingRuns, SplitsAsTheScannerDidWhereNothingChanged) {
-  std::mt19937 random(11);
-  std::vector<std::u16string> values;
-  while (values.size() < 3000) {
-    std::u16string value = unchangedKindOfValue(random);
-    if (!usesAmendedCodes(value)) values.push_back(value);
-  }
-  testing::TempDir dir;
-  {
-    UnicodeLineWriter textFile(dir.file("t1.txt"));
-    UnicodeLineWriter skeletonFile(dir.file("t2.txt"));
-    CodePage utf8 = CodePage::utf8();
-    ScanTarget target{1021, utf8, {}, textFile, skeletonFile, {}};
-    ScannerState state;
-    for (const auto& value : values) splitTextValue(state, target, encodeUtf8(value));
-    textFile.commit();
-    skeletonFile.commit();
-  }
-  const Lines text = crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t1.txt"))));
-  const Lines skeleton = crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t2.txt"))));
-  ASSERT_EQ(skeleton.size(), values.size());
-
-  int count = 0;
-  std::size_t textLine = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    Split split = splitWithIdentifiers(values[i], &count);
-    EXPECT_EQ(split.skeleton, skeleton[i]) << u8(values[i]);
-    for (const std::string& segment : split.segments) {
-      ASSERT_LT(textLine + 1, text.size());
-      EXPECT_EQ(text[textLine], identifier(static_cast<int>(textLine / 2 + 1)));
-      EXPECT_EQ(u8(resolveUnicodeEscapes(decodeUtf8(segment))), text[textLine + 1]) << u8(values[i]);
-      textLine += 2;
-    }
-  }
-  EXPECT_EQ(textLine, text.size());
 }
 
 }  // namespace

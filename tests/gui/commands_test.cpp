@@ -71,7 +71,7 @@ void CommandsTest::extractFromTheButtonAndFromTheMenuGiveTheSameResult() {
   QVERIFY(status->closeButton->isVisible());
   QCOMPARE(status->windowTitle(), QString("Status window"));
   std::string log = status->log();
-  QCOMPARE(log, expectedExtractionLog(desk.work, {"a4.dxf", "plan.DXF"}, {"..", ""}));
+  QCOMPARE(log, expectedExtractionLog(desk.work, {"a4.dxf", "plan.DXF"}, {"....", ""}));
   QCOMPARE(status->logText->toPlainText(), QString::fromStdString(log).remove('\r'));
   QVERIFY(session.answers.seen.empty());
   // The right list was refreshed and now shows the new text files.
@@ -83,7 +83,7 @@ void CommandsTest::extractFromTheButtonAndFromTheMenuGiveTheSameResult() {
   selectEntries(main.drawingFiles, {"a4.dxf", "plan.DXF"});
   chooseMenu(main, Qt::Key_F, Qt::Key_E);
   QCOMPARE(main.existingStatusWindow()->log(),
-           expectedExtractionLog(viaMenu, {"a4.dxf", "plan.DXF"}, {"..", ""}));
+           expectedExtractionLog(viaMenu, {"a4.dxf", "plan.DXF"}, {"....", ""}));
   for (const char* file : {"a4-trans1.txt", "a4-trans2.txt", "plan-trans1.txt", "plan-trans2.txt"})
     QCOMPARE(readFile(viaMenu + "/" + file), readFile(desk.work + "/" + file));
 }
@@ -321,20 +321,20 @@ void CommandsTest::missingIdentifiersComeInOneMessage() {
   click(main.extractButton);
 
   // A CAT tool that damaged the first identifier: the text file is read forward only, so none of
-  // the 24 is found, and one message lists the first 20.
+  // the 41 is found, and one message lists the first 20.
   translate(desk.work + "/a4-trans1.txt", "##000001##", "#000001##");
   selectEntries(main.textFiles, {"a4-trans1.txt"});
   click(main.rebuildButton);
   QCOMPARE(session.answers.seen.size(), std::size_t(1));
   QCOMPARE(session.answers.seen[0].title, QString("Lexdraft"));
-  QString expected = "Error in file: wrong structure or corrupted identifiers (24):";
+  QString expected = "Error in file: wrong structure or corrupted identifiers (41):";
   for (int i = 1; i <= 20; ++i) expected += QString("\n##%1##").arg(i, 6, 10, QChar('0'));
-  expected += "\nand 4 more";
+  expected += "\nand 21 more";
   QCOMPARE(session.answers.seen[0].text, expected);
   QVERIFY(std::filesystem::exists(desk.work + "/a4-trans.dxf"));
   QVERIFY(main.existingStatusWindow()->isVisible());
   QVERIFY(main.existingStatusWindow()->log().ends_with(
-      "DXF File created, but 24 segment(s) were missing from the text file.\r\n\r\n"));
+      "DXF File created, but 41 segment(s) were missing from the text file.\r\n\r\n"));
 }
 
 }  // namespace lexdraft::gui::testing

@@ -1,0 +1,318 @@
+// The one scanner behind extraction and the word count: it walks a drawing's lines, finds the text
+// values of the chosen objects, joins MTEXT chunks, cuts each value into formatting runs and
+// segments, numbers the segments and deselects the object after its first one. What becomes of
+// lines, runs and segments is the sink's: the translation file pair, or a word tally.
+//
+// A sink has these members:
+//   void copyLine(std::string_view line);      a drawing line that is no text value
+//   void chunkPlace();                         where an MTEXT chunk joined to the next value stood
+//   void code(std::u16string_view run);        a formatting run, as written
+//   void segment(std::u16string_view text, std::uint64_t number, std::u16string_view coordinates);
+//                                              a segment as written, escapes unresolved
+//   void asciiSegment(std::string_view text, std::uint64_t number,
+//                     std::u16string_view coordinates);
+//                                              a whole value of bytes 01 to 7F without any of
+//                                              "\ { | }": one segment, the characters of its bytes
+//   void endValue();                           after the last run or segment of a value
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engines/extraction_scanner.h"
+#include "engines/formatting_runs.h"
+#include "foundations/code_page.h"
+#include "foundations/codecs.h"
+#include "foundations/error.h"
+#include "foundations/line_reader.h"
+
+namespace lexdraft::scanning {
+
+// True when every byte is 01 to 7F and none is "\", "{", "|" or "}": such a value splits into one
+// Text piece, and resolving its escapes changes nothing.
+bool isPlainAsciiText(std::string_view bytes);
+// Whether the code page gives bytes 01 to 7F the characters of the same value.
+bool decodesAsciiAsItself(const CodePage& ansi);
+
+// Text is "AcDbText"; TextWithoutSubclass the text markers that are no subclass lines ("TEXT",
+// "CELL_VALUE", "ACFD_FIELD_VALUE").
+enum class Marker { None, Text, TextWithoutSubclass, MText, Leader, Other, SubclassOtherCase };
+
+// Whole-line comparison with a literal; the fixed length lets the compiler compare in place.
+template <std::size_t N>
+bool is(std::string_view line, const char (&literal)[N]) {
+  return line.size() == N - 1 && std::memcmp(line.data(), literal, N - 1) == 0;
+}
+
+bool startsWithAcdbAnyCase(std::string_view line);
+
+// Named markers select by their option; other "AcDb" lines select by the option for other objects.
+// A line that begins "acdb" in another case selects nothing but still ends an MTEXT.
+[[gnu::always_inline]] inline Marker classifyMarker(std::string_view line) {
+  // Most lines are group codes and numbers: every marker is longer than three characters and
+  // starts with "A", "T" or "C".
+  if (line.size() < 4) return Marker::None;
+  switch (line[0]) {
+    case 'A':
+      if (std::memcmp(line.data(), "AcDb", 4) == 0) {
+        if (is(line, "AcDbText")) return Marker::Text;
+        if (is(line, "AcDbMText")) return Marker::MText;
+        if (is(line, "AcDbMLeader") || is(line, "AcDbAnnotScaleObjectContextData"))
+          return Marker::Leader;
+        return Marker::Other;
+      }
+      if (is(line, "ACFD_FIELD_VALUE")) return Marker::TextWithoutSubclass;
+      return startsWithAcdbAnyCase(line) ? Marker::SubclassOtherCase : Marker::None;
+    case 'a':
+      return startsWithAcdbAnyCase(line) ? Marker::SubclassOtherCase : Marker::None;
+    case 'T':
+      return is(line, "TEXT") ? Marker::TextWithoutSubclass : Marker::None;
+    case 'C':
+      return is(line, "CELL_VALUE") ? Marker::TextWithoutSubclass : Marker::None;
+    default:
+      return Marker::None;
+  }
+}
+
+// A line of three characters (group codes) as one number, so that a line is compared with every
+// group code of interest at once.
+constexpr std::uint32_t codeKey(const char (&code)[4]) {
+  return static_cast<unsigned char>(code[0]) | static_cast<unsigned char>(code[1]) << 8 |
+         static_cast<unsigned char>(code[2]) << 16;
+}
+inline std::uint32_t codeKey(std::string_view line) {
+  return static_cast<unsigned char>(line[0]) | static_cast<unsigned char>(line[1]) << 8 |
+         static_cast<unsigned char>(line[2]) << 16;
+}
+
+inline bool isTextGroupCode(std::string_view line) {
+  return is(line, "  1") || is(line, "  3") || is(line, "  4") || is(line, "304");
+}
+
+template <class Sink>
+class DrawingScanner {
+ public:
+  DrawingScanner(Sink& sink, std::int32_t ver, const CodePage& ansi, const ScanOptions& options,
+                 std::function<void()> onTenthSegment)
+      : sink_(sink),
+        ver_(ver),
+        ansi_(ansi),
+        options_(options),
+        onTenthSegment_(std::move(onTenthSegment)),
+        asciiAsIs_(isUtf8Version(ver) || decodesAsciiAsItself(ansi)) {}
+
+  // Scans every line of the reader. Errors carry the drawing's path and line number.
+  void scan(AnsiLineReader& lines) {
+    bool ordinary = isOrdinary();
+    std::string_view line;
+    while (lines.next(line)) {
+      try {
+        if (ordinary) {
+          ordinary = scanOrdinaryLine(line);
+        } else {
+          scanAnyLine(line);
+          ordinary = isOrdinary();
+        }
+      } catch (const Error& e) {
+        if (!e.file().empty()) throw;
+        throw Error(lines.path(), lines.lineNumber(), e.cause());
+      }
+    }
+  }
+
+  std::uint64_t segmentCount() const { return segmentCount_; }
+
+ private:
+  // Whether scanOrdinaryLine can take the next line: no text value or coordinate due, outside
+  // HEADER and CLASSES and not after a section code.
+  bool isOrdinary() const {
+    return !(textNext_ || wantX_ || wantY_ || wantZ_ || previousLineIsSectionCode_ ||
+             inHeaderOrClasses_);
+  }
+
+  [[gnu::always_inline]] void selectObject(std::string_view line) {
+    switch (classifyMarker(line)) {
+      case Marker::Text:
+        if (options_.dtext) objectSelected_ = true;
+        inMText_ = false;
+        break;
+      case Marker::TextWithoutSubclass:
+        if (options_.dtext) objectSelected_ = true;
+        break;
+      case Marker::MText:
+        if (options_.mtext) objectSelected_ = true;
+        inMText_ = true;
+        break;
+      case Marker::Leader:
+        if (options_.leader) objectSelected_ = true;
+        inMText_ = false;
+        break;
+      case Marker::Other:
+        objectSelected_ = options_.otherObjects;
+        inMText_ = false;
+        break;
+      case Marker::SubclassOtherCase:
+        inMText_ = false;
+        break;
+      case Marker::None:
+        break;
+    }
+  }
+
+  void trackMText(std::string_view line) {
+    if (startsWithAcdbAnyCase(line)) inMText_ = is(line, "AcDbMText");
+  }
+
+  // What scanAnyLine comes down to for most lines, when isOrdinary holds. Returns whether it
+  // still holds for the next line.
+  [[gnu::always_inline]] bool scanOrdinaryLine(std::string_view line) {
+    sink_.copyLine(line);
+    if (line.size() != 3) {
+      // Markers are longer than three characters.
+      if (line.size() > 3) selectObject(line);
+      previousLineIsChunkCode_ = false;
+      return true;
+    }
+    const std::uint32_t code = codeKey(line);
+    bool ordinary = true;
+    if (objectSelected_) {
+      if (code == codeKey("  1") || code == codeKey("  3") || code == codeKey("  4") ||
+          code == codeKey("304")) {
+        textNext_ = true;
+        ordinary = false;
+      }
+      if (options_.includeCoordinates) {
+        if (code == codeKey(" 10")) wantX_ = true;
+        if (code == codeKey(" 20")) wantY_ = true;
+        if (code == codeKey(" 30")) wantZ_ = true;
+        ordinary = ordinary && !(wantX_ || wantY_ || wantZ_);
+      }
+    }
+    previousLineIsChunkCode_ = code == codeKey("  3");
+    const bool sectionCode = code == codeKey("  2");
+    previousLineIsSectionCode_ = sectionCode;
+    return ordinary && !sectionCode;
+  }
+
+  // Every case, including the rare ones: text values, coordinates, section starts, HEADER and
+  // CLASSES.
+  [[gnu::noinline]] void scanAnyLine(std::string_view line) {
+    if (line.empty()) textNext_ = false;
+
+    std::string_view handled = line;
+    bool joined = false;
+    if (textNext_) {
+      if (previousLineIsChunkCode_ && inMText_) {
+        // An MTEXT chunk: it goes in front of the next text value.
+        chunkText_.append(line);
+        sink_.chunkPlace();
+      } else if (chunkText_.empty()) {
+        splitTextValue(line);
+      } else {
+        chunkText_.append(line);
+        splitTextValue(chunkText_);
+        // From here on the line stands for the joined value; it is emptied after the last step.
+        handled = chunkText_;
+        joined = true;
+      }
+    } else {
+      sink_.copyLine(line);
+      if (wantX_ || wantY_ || wantZ_) collectCoordinates(line);
+    }
+    textNext_ = false;
+
+    const bool entersSection =
+        previousLineIsSectionCode_ && (is(handled, "HEADER") || is(handled, "CLASSES"));
+    if (entersSection) {
+      inHeaderOrClasses_ = true;
+      objectSelected_ = false;
+    } else if (inHeaderOrClasses_ && is(handled, "ENDSEC")) {
+      inHeaderOrClasses_ = false;
+    }
+    if (!inHeaderOrClasses_) {
+      selectObject(handled);
+      if (objectSelected_ && isTextGroupCode(handled)) textNext_ = true;
+      if (options_.includeCoordinates && objectSelected_) {
+        if (is(handled, " 10")) wantX_ = true;
+        if (is(handled, " 20")) wantY_ = true;
+        if (is(handled, " 30")) wantZ_ = true;
+      }
+    } else {
+      trackMText(handled);
+    }
+    previousLineIsChunkCode_ = is(handled, "  3");
+    previousLineIsSectionCode_ = is(handled, "  2");
+    if (joined) chunkText_.clear();
+  }
+
+  // The first seven characters of the line as read.
+  std::u16string firstSeven(std::string_view line) const {
+    return ansi_.decode(line.substr(0, 7 * 4)).substr(0, 7);
+  }
+
+  void collectCoordinates(std::string_view line) {
+    if (wantX_) coordText_ = u"(" + firstSeven(line);
+    if (wantY_) coordText_ += u"," + firstSeven(line);
+    if (wantZ_) coordText_ += u"," + firstSeven(line) + u")";
+    wantX_ = wantY_ = wantZ_ = false;
+  }
+
+  std::uint64_t nextSegment() {
+    ++segmentCount_;
+    if (segmentCount_ % 10 == 0 && onTenthSegment_) onTenthSegment_();
+    objectSelected_ = false;
+    return segmentCount_;
+  }
+
+  // One joined text value: its runs and segments in order, then the value's end.
+  void splitTextValue(std::string_view value) {
+    if (asciiAsIs_ && !value.empty() && isPlainAsciiText(value)) {
+      sink_.asciiSegment(value, nextSegment(), coordText_);
+      sink_.endValue();
+      return;
+    }
+    decoded_.clear();
+    appendDecodedDrawingText(value, ver_, ansi_, decoded_);
+    splitFormattingRuns(decoded_, pieces_);
+    for (const ValuePiece& piece : pieces_) {
+      if (piece.kind == PieceKind::Code) {
+        sink_.code(piece.text);
+      } else {
+        sink_.segment(piece.text, nextSegment(), coordText_);
+      }
+    }
+    sink_.endValue();
+  }
+
+  Sink& sink_;
+  const std::int32_t ver_;
+  const CodePage& ansi_;
+  const ScanOptions options_;
+  const std::function<void()> onTenthSegment_;
+  const bool asciiAsIs_;  // plain ASCII values need no decoding
+
+  bool objectSelected_ = false;
+  bool textNext_ = false;
+  // Only ever compared with "  3": whether the line handled last (after a text value, the joined
+  // value) was that group code.
+  bool previousLineIsChunkCode_ = false;
+  bool previousLineIsSectionCode_ = false;  // "  2": a section name follows
+  bool inHeaderOrClasses_ = false;          // HEADER and CLASSES hold no texts
+  // The last line that began "acdb" in any case was "AcDbMText": group-3 values are chunks.
+  bool inMText_ = false;
+  std::string chunkText_;  // MTEXT chunks as read, for the next text value
+  std::uint64_t segmentCount_ = 0;
+  std::u16string coordText_;
+  bool wantX_ = false;
+  bool wantY_ = false;
+  bool wantZ_ = false;
+  // Working buffers, kept to avoid an allocation per value.
+  std::u16string decoded_;
+  std::vector<ValuePiece> pieces_;
+};
+
+}  // namespace lexdraft::scanning
