@@ -109,7 +109,9 @@ void handleDecodedLine(ResplitState& state, ResplitTarget& out, View<Char> line)
   if (startsWithAcdbAnyCase(line)) state.inMText = sameAs(line, "AcDbMText");
   if (state.held3 == 1) {
     writeCode(out, "  3");
-    if (hasNonSpace(line)) {
+    // Extraction left an empty line where it joined an MTEXT chunk to the value after it; a
+    // group-3 value elsewhere is a value of its own and comes back as it is.
+    if (!state.inMText || hasNonSpace(line)) {
       writeValue(out, line);
     } else {
       writeCode(out, "");

@@ -192,5 +192,48 @@ TEST(RoundTrip, CorpusDrawingsComeBackAndTranslationsLandInPlace) {
   EXPECT_EQ(testing::compareWithDxfReader(jobs, dir.path().string()), "");
 }
 
+// "All Other Objects" reaches table entries too: linetype descriptions, text styles' font files,
+// block names. Untranslated, every drawing must come back as the same drawing.
+TEST(RoundTrip, CorpusDrawingsComeBackWithAllOtherObjects) {
+  if (!testing::corpusAvailable()) GTEST_SKIP() << "no corpus at " << LEXDRAFT_CORPUS;
+  TempDir dir;
+  std::string jobs;
+  int drawings = 0;
+  for (const fs::path& drawing : corpusDrawings()) {
+    std::optional<std::int32_t> ver = drawingVersion(drawing.string());
+    if (!ver) continue;
+    SCOPED_TRACE(drawing.string());
+    const std::string name = flattenedName(drawing);
+    const std::string stem = dir.file(name.substr(0, name.size() - 4));
+    const std::string copy = stem + ".dxf";
+    fs::copy_file(drawing, copy);
+    CodePage ansi = codePageOf(copy);
+    Options options;
+    options.otherObjects = 1;
+
+    RecordingInterface extractUi;
+    CommandOutcome extracted = extractSelection("", {{copy, true}}, options, ansi, extractUi);
+    if (extracted.failed) {
+      ADD_FAILURE() << "extraction failed: " << extracted.failureCause;
+      continue;
+    }
+    RecordingInterface rebuildUi;
+    CommandOutcome rebuilt =
+        reconstructSelection("", {{stem + "-trans1.txt", true}}, options, ansi, rebuildUi);
+    expectClean(rebuilt, rebuildUi, "untranslated, all other objects");
+    if (isUtf8Version(*ver)) {
+      EXPECT_EQ(compareLines(copy, stem + "-trans2.txt", stem + "-trans.dxf"), "");
+    } else {
+      EXPECT_EQ(testing::compareTexts(copy, stem + "-trans.dxf", *ver, ansi), "");
+    }
+    for (const char* suffix : {"-trans1.txt", "-trans2.txt", "-trans.bak"})
+      fs::remove(stem + suffix);
+    jobs += copy + "\t" + stem + "-trans.dxf\n";
+    ++drawings;
+  }
+  EXPECT_GT(drawings, 100);
+  EXPECT_EQ(testing::compareWithDxfReader(jobs, dir.path().string()), "");
+}
+
 }  // namespace
 }  // namespace lexdraft

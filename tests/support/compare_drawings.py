@@ -6,9 +6,10 @@ Usage: compare_drawings.py JOBS_FILE
 Each line of JOBS_FILE is tab-separated: the original drawing, the drawing rebuilt from the
 untranslated pair, and optionally the drawing rebuilt from a translated pair followed by the
 prefixes the translation put in front of segments. For each job the rebuilt drawing must have the
-same entity counts, layer names and text values as the original; the translated one the same
-entity counts and layer names, and text values that give the original ones once the prefixes are
-taken out. "\\U+" escapes are decoded on both sides, with digits in either case.
+same entity counts, layer names, text values, linetype descriptions, text styles with their font
+files, and block names as the original; the translated one the same entity counts and layer
+names, and text values that give the original ones once the prefixes are taken out. "\\U+"
+escapes are decoded on both sides, with digits in either case.
 
 Prints one line per job that differs ("FAIL <original>: <what>"), one per original that ezdxf
 cannot read ("SKIP ..."), and exits 1 when any job differed.
@@ -88,6 +89,24 @@ TEXT_READERS = {
 }
 
 
+def tables(doc, ansi):
+    """The table entries a text of "All Other Objects" may stand in: linetype descriptions, text
+    styles with their font files, and block names."""
+    linetypes = sorted(
+        (lt.dxf.name, plain_text(lt.dxf.get("description"), ansi)) for lt in doc.linetypes
+    )
+    styles = sorted(
+        (
+            style.dxf.name,
+            plain_text(style.dxf.get("font"), ansi),
+            plain_text(style.dxf.get("bigfont"), ansi),
+        )
+        for style in doc.styles
+    )
+    blocks = sorted(plain_text(block.name, ansi) for block in doc.blocks)
+    return {"linetypes": linetypes, "styles": styles, "blocks": blocks}
+
+
 def summary(path):
     doc, _ = recover.readfile(path)
     counts = collections.Counter(e.dxftype() for e in doc.entitydb.values())
@@ -103,7 +122,7 @@ def summary(path):
         except AttributeError:
             continue
         texts[entity.dxf.handle] = plain_text(text, ansi)
-    return counts, layers, texts
+    return counts, layers, texts, tables(doc, ansi)
 
 
 def first_difference(a, b):
@@ -118,20 +137,24 @@ def compare(job):
     original_path, rebuilt_path = job[0], job[1]
     problems = []
     try:
-        counts, layers, texts = summary(original_path)
+        counts, layers, texts, table_entries = summary(original_path)
     except Exception as error:
         return original_path, [], f"ezdxf cannot read the original: {type(error).__name__}: {error}"
     try:
-        r_counts, r_layers, r_texts = summary(rebuilt_path)
+        r_counts, r_layers, r_texts, r_table_entries = summary(rebuilt_path)
         if counts != r_counts:
             problems.append(f"entity counts differ: {first_difference(counts, r_counts)}")
         if layers != r_layers:
             problems.append(f"layer names differ: {sorted(set(layers) ^ set(r_layers))[:5]}")
         if texts != r_texts:
             problems.append(f"texts differ: {first_difference(texts, r_texts)}")
+        for table, entries in table_entries.items():
+            if entries != r_table_entries[table]:
+                changed = sorted(set(entries) ^ set(r_table_entries[table]), key=str)[:4]
+                problems.append(f"{table} differ: {changed}")
         if len(job) > 2:
             translated_path, prefixes = job[2], job[3:]
-            t_counts, t_layers, t_texts = summary(translated_path)
+            t_counts, t_layers, t_texts, _ = summary(translated_path)
             if counts != t_counts:
                 problems.append(f"translated: entity counts differ")
             if layers != t_layers:

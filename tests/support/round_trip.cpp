@@ -1,5 +1,7 @@
 #include "support/round_trip.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,29 +15,43 @@
 namespace lexdraft::testing {
 namespace {
 
-// A drawing as group-code/value pairs, with the group-3 chunks in front of a group-1 value joined
-// into it and blank group-3 values made empty: the two things re-construction may change.
+// A drawing as group-code/value pairs, with the group-3 chunks of an MTEXT object joined into the
+// group-1 value after them and blank MTEXT chunks made empty: the two things re-construction may
+// change. A group-3 value outside MTEXT (the last line beginning "acdb" in any case was not
+// "AcDbMText") must come back as it was.
 struct Pair {
   std::string code;
   std::string value;
   bool text = false;  // the value is (part of) a text value of the skeleton
   std::size_t line = 0;
+  bool inMText = false;
 };
+
+bool startsWithAcdbAnyCase(const std::string& s) {
+  if (s.size() < 4) return false;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != "acdb"[i]) return false;
+  return true;
+}
 
 std::vector<Pair> normalisedPairs(const std::vector<std::string>& lines,
                                   const std::vector<bool>& textLines) {
   std::vector<Pair> raw;
+  bool inMText = false;
   for (std::size_t i = 0; i < lines.size(); i += 2) {
+    for (std::size_t k = i; k < std::min(i + 2, lines.size()); ++k)
+      if (startsWithAcdbAnyCase(lines[k])) inMText = lines[k] == "AcDbMText";
     bool text = i + 1 < textLines.size() && textLines[i + 1];
-    raw.push_back(Pair{lines[i], i + 1 < lines.size() ? lines[i + 1] : "", text, i + 1});
+    raw.push_back(Pair{lines[i], i + 1 < lines.size() ? lines[i + 1] : "", text, i + 1, inMText});
   }
   auto blank = [](const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; };
+  auto isChunk = [](const Pair& p) { return p.code == "  3" && p.inMText; };
   std::vector<Pair> pairs;
   for (std::size_t k = 0; k < raw.size();) {
     std::size_t end = k;
-    while (end < raw.size() && raw[end].code == "  3") ++end;
+    while (end < raw.size() && isChunk(raw[end])) ++end;
     if (end > k && end < raw.size() && raw[end].code == "  1") {
-      Pair joined{"  1", "", false, raw[k].line};
+      Pair joined{"  1", "", false, raw[k].line, true};
       for (std::size_t j = k; j <= end; ++j) {
         joined.value += raw[j].value;
         joined.text = joined.text || raw[j].text;
@@ -134,8 +150,20 @@ std::string compareLines(const std::string& original, const std::string& skeleto
 
 std::string compareTexts(const std::string& original, const std::string& rebuilt, std::int32_t ver,
                          const CodePage& ansi) {
+  // Up to AC1018 re-construction writes a C1 control character (from an escape such as
+  // "\U+0089") as the byte of its value, which reads back as the code page's character.
   auto text = [&](const std::string& bytes) {
-    return resolveUnicodeEscapes(decodeDrawingText(bytes, ver, ansi), MalformedEscapes::KeepAsText);
+    std::u16string resolved =
+        resolveUnicodeEscapes(decodeDrawingText(bytes, ver, ansi), MalformedEscapes::KeepAsText);
+    if (!isUtf8Version(ver)) {
+      for (char16_t& c : resolved) {
+        if (c < 0x80 || c > 0x9F) continue;
+        const char byte = static_cast<char>(c);
+        const std::u16string read = ansi.decode(std::string_view(&byte, 1));
+        if (read.size() == 1) c = read[0];
+      }
+    }
+    return resolved;
   };
   std::vector<Pair> expected = normalisedPairs(readLines(original), {});
   std::vector<Pair> actual = normalisedPairs(readLines(rebuilt), {});

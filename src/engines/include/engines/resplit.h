@@ -1,6 +1,6 @@
 // The second re-construction pass: copies the intermediate drawing to the target drawing, cuts
 // MTEXT values longer than 254 characters into group-3 chunks and a final group-1 value, and
-// writes blank group-3 values as empty lines.
+// writes blank group-3 values of MTEXT objects as empty lines.
 #pragma once
 
 #include <cstddef>
