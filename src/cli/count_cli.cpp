@@ -18,6 +18,7 @@ struct CountArguments {
   bool ignoreNumbers = true;
   bool mtext = true;
   bool dtext = true;
+  bool leader = true;
   bool other = false;
   bool json = false;
   std::vector<std::string> drawings;
@@ -86,6 +87,7 @@ std::function<int(ConsoleStreams)> addCountCommand(CLI::App& app) {
   cmd->add_flag("--mtext,!--no-mtext", args->mtext, "Count MTEXT (default on)");
   cmd->add_flag("--dtext,!--no-dtext", args->dtext,
                 "Count TEXT, table cells and fields (default on)");
+  cmd->add_flag("--leader,!--no-leader", args->leader, "Count multileaders (default on)");
   cmd->add_flag("--other,!--no-other", args->other,
                 "Count the texts of every other object (default off)");
   cmd->add_flag("--json", args->json,
@@ -100,6 +102,7 @@ std::function<int(ConsoleStreams)> addCountCommand(CLI::App& app) {
     options.ignoreWordsWithDigits = args->ignoreNumbers;
     options.mtext = args->mtext;
     options.dtext = args->dtext;
+    options.leader = args->leader;
     options.otherObjects = args->other;
     // With --json the log has no reader; messages still go to standard error.
     std::ostream discard(nullptr);

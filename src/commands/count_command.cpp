@@ -2,7 +2,7 @@
 
 #include "commands/drawing_at_version.h"
 #include "commands/progress_dots.h"
-#include "engines/count_scanner.h"
+#include "engines/word_count.h"
 #include "foundations/drawing_check.h"
 #include "foundations/line_reader.h"
 
@@ -23,10 +23,11 @@ std::uint64_t countDrawing(const std::string& path, const Options& options, cons
     checkAsciiDrawing(probe.peek(kDrawingCheckBytes), path);
   });
   ProgressDots progress(ui, drawing.lines);
-  CountContext context(countOptionsFor(options), ansi, drawing.version, progress.callback());
-  std::uint64_t words = countDrawingLines(drawing.lines, context);
+  const WordCountTarget target{drawing.version, ansi, scanOptionsFor(options),
+                               ignoresWordsWithDigits(options), progress.callback()};
+  const DrawingWords counted = countDrawingWords(drawing.lines, target);
   progress.finish();
-  return words;
+  return counted.words;
 }
 
 }  // namespace

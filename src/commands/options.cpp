@@ -7,9 +7,8 @@ ScanOptions scanOptionsFor(const Options& options) {
                      isChecked(options.otherObjects), isChecked(options.includeCoordinates)};
 }
 
-CountOptions countOptionsFor(const Options& options) {
-  return CountOptions{options.ignoreWordsWithDigits != 0, isChecked(options.mtext),
-                      isChecked(options.dtext), isChecked(options.otherObjects)};
+bool ignoresWordsWithDigits(const Options& options) {
+  return options.ignoreWordsWithDigits != 0;
 }
 
 std::string replacementFont(const Options& options) {

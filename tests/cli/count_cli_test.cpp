@@ -126,14 +126,26 @@ TEST_F(CountCli, UsageErrors) {
   EXPECT_EQ(runCount({"--ignore-numbers", "--count-numbers", path}).status, 0);  // last one wins
 }
 
-TEST_F(CountCli, CodePageOption) {
+TEST_F(CountCli, SameCountWhateverTheCodePage) {
   std::string path = dir.file("old.dxf");
-  // The Cyrillic bytes are characters of either page; the escaped U+0416 is a word of its own
-  // only where the page lacks it.
+  // The Cyrillic bytes are letters of either page, and the escaped U+0416 is a letter too.
   writeFile(path, crlfLines({"  9", "$ACADVER", "  1", "AC1015", "AcDbText", "  1",
                              "\xCF\xF0\xE8\xE2\xE5\xF2 \\U+0416 ok"}));
+  for (const char* codePage : {"windows-1252", "windows-1251", "windows-1250"}) {
+    EXPECT_NE(runCount({"--json", "--codepage", codePage, path}).out.find("\"totalWords\": 3}"),
+              std::string::npos)
+        << codePage;
+  }
+}
+
+TEST_F(CountCli, LeaderOption) {
+  std::string path = dir.file("leader.dxf");
+  writeFile(path, crlfLines({"  0", "MULTILEADER", "100", "AcDbEntity", "100", "AcDbMLeader",
+                             "304", "Leader note"}));
   EXPECT_NE(runCount({"--json", path}).out.find("\"totalWords\": 2}"), std::string::npos);
-  EXPECT_NE(runCount({"--json", "--codepage", "windows-1251", path}).out.find("\"totalWords\": 1}"),
+  EXPECT_NE(runCount({"--json", "--leader", path}).out.find("\"totalWords\": 2}"),
+            std::string::npos);
+  EXPECT_NE(runCount({"--json", "--no-leader", path}).out.find("\"totalWords\": 0}"),
             std::string::npos);
 }
 

@@ -144,15 +144,38 @@ TEST(CountSelection, DrawingThatCannotBeCountedStopsTheCommand) {
 
 TEST(CountSelection, OldDrawingsAreDecodedAsAnsi) {
   TempDir dir;
-  // In AC1015 the byte E9 is "é", which separates without being a word; read as UTF-8 it would
-  // be U+FFFD, a word of its own.
+  // In AC1015 the byte E9 is "\u00E9", a letter; read as UTF-8 it would be U+FFFD, a separator.
   writeFile(dir.file("old.dxf"), drawingWithTexts({"caf\xE9 na\xEFve"}, "AC1015"));
   writeFile(dir.file("new.dxf"), drawingWithTexts({"caf\xC3\xA9 na\xC3\xAFve"}, "AC1032"));
+  writeFile(dir.file("wrong.dxf"), drawingWithTexts({"caf\xE9 na\xEFve"}, "AC1032"));
   RecordingInterface ui;
-  CountResult result = runCount("", {{dir.file("old.dxf"), true}, {dir.file("new.dxf"), true}}, ui);
-  ASSERT_EQ(result.drawings.size(), 2u);
-  EXPECT_EQ(result.drawings[0].words, 3u);
-  EXPECT_EQ(result.drawings[1].words, 3u);
+  CountResult result = runCount(
+      "", {{dir.file("old.dxf"), true}, {dir.file("new.dxf"), true}, {dir.file("wrong.dxf"), true}},
+      ui);
+  ASSERT_EQ(result.drawings.size(), 3u);
+  EXPECT_EQ(result.drawings[0].words, 2u);
+  EXPECT_EQ(result.drawings[1].words, 2u);
+  EXPECT_EQ(result.drawings[2].words, 3u);  // caf, na, ve
+}
+
+// The count takes what extraction offers, the leader option included.
+TEST(CountSelection, CountsWhatExtractionOffers) {
+  TempDir dir;
+  writeFile(dir.file("plan.dxf"),
+            crlfLines({"  0", "MULTILEADER", "100", "AcDbEntity", "100", "AcDbMLeader", "304",
+                       "Leader note", "  0", "MTEXT", "100", "AcDbEntity", "100", "AcDbMText",
+                       "  3", "Title of the ro", "  1", "om\P\pxqc;Second"}));
+  const struct {
+    int leader;
+    std::uint64_t words;
+  } cases[] = {{1, 2 + 5}, {0, 5}, {2, 5}};
+  for (const auto& c : cases) {
+    Options options;
+    options.leader = c.leader;
+    RecordingInterface ui;
+    CountResult result = runCount("", {{dir.file("plan.dxf"), true}}, ui, options);
+    EXPECT_EQ(result.totalWords, c.words) << "leader " << c.leader;
+  }
 }
 
 // Every corpus drawing is counted or refused with a message that names it; none brings the

@@ -26,11 +26,7 @@ TEST(Options, CheckBoxValuesInForce) {
     EXPECT_EQ(scan.otherObjects, checked) << value;
     EXPECT_EQ(scan.includeCoordinates, checked) << value;
 
-    CountOptions count = countOptionsFor(options);
-    EXPECT_EQ(count.ignoreWordsWithDigits, value != 0) << value;
-    EXPECT_EQ(count.mtext, checked) << value;
-    EXPECT_EQ(count.dtext, checked) << value;
-    EXPECT_EQ(count.otherObjects, checked) << value;
+    EXPECT_EQ(ignoresWordsWithDigits(options), value != 0) << value;
   }
 }
 
@@ -38,9 +34,7 @@ TEST(Options, DefaultsAreTheDialogsStartingValues) {
   ScanOptions scan = scanOptionsFor(Options{});
   EXPECT_TRUE(scan.mtext && scan.dtext && scan.leader);
   EXPECT_FALSE(scan.otherObjects || scan.includeCoordinates);
-  CountOptions count = countOptionsFor(Options{});
-  EXPECT_TRUE(count.ignoreWordsWithDigits && count.mtext && count.dtext);
-  EXPECT_FALSE(count.otherObjects);
+  EXPECT_TRUE(ignoresWordsWithDigits(Options{}));
   EXPECT_EQ(replacementFont(Options{}), "");
 }
 

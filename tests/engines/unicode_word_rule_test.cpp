@@ -66,12 +66,35 @@ TEST(WordRule, CountsWordsOfEveryScript) {
       {u"a\xDC00"
        u"b",
        2, 2},
+      // As the code-page rule had them.
+      {u"9", 1, 0},
+      {u"end9", 1, 0},
+      {u"101 Room", 2, 1},
+      {u"A4 747 R-12 101", 4, 0},
+      {u"a\tb\r\nc", 3, 3},
+      {u" ,.;:!\"()'", 0, 0},
+      // What the code page once decided: "?" and characters it lacks were words of their own,
+      // letters it has separated.
+      {u"a?b", 2, 2},
+      {u"\u20ACuro", 1, 1},
+      {u"\u00DCn\u00EFc\u00F6d\u00E9", 1, 1},
+      {u"\u0100b", 1, 1},
+      {u"\u212A", 1, 1},      // KELVIN SIGN is a letter
+      {u"\U0001D400", 1, 1},  // MATHEMATICAL BOLD CAPITAL A, above U+FFFF
+      {u"x\u4E2D9", 3, 2},
+      {u"\u041F\u0440\u0438\u0432\u0435\u0442 \u043C\u0438\u0440", 2, 2},
   };
   for (const auto& c : cases) {
     const std::string shown = encodeUtf8(c.text);
     EXPECT_EQ(countWords(c.text, false), c.words) << shown;
     EXPECT_EQ(countWords(c.text, true), c.wordsWithoutDigitWords) << shown;
   }
+}
+
+TEST(WordRule, HasNoLimitOfSixteenBits) {
+  std::u16string text;
+  for (int i = 0; i < 40'000; ++i) text += u"w ";
+  EXPECT_EQ(countWords(text, true), 40'000u);
 }
 
 TEST(WordRule, CountsAcrossPieces) {

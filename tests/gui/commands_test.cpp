@@ -214,7 +214,7 @@ void CommandsTest::countWordsFromTheButtonAndTheMenu() {
   selectEntries(main.drawingFiles, {"plan.dxf", "a4.dxf"});
   click(main.countButton);
   std::string log = main.existingStatusWindow()->log();
-  QVERIFY(log.starts_with("Counting Words Within Text From Files:\r\n" + desk.work + "/a4.dxf.."));
+  QVERIFY(log.starts_with("Counting Words Within Text From Files:\r\n" + desk.work + "/a4.dxf...."));
   QVERIFY(log.find("   -   Word count: ") != std::string::npos);
   QVERIFY(log.find("Total Word count: ") != std::string::npos);
   QCOMPARE(log, expectedLog(Options{}));

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "engines/count_scanner.h"
 #include "engines/extraction_scanner.h"
 
 namespace lexdraft {
@@ -26,10 +25,10 @@ inline bool isChecked(int checkBoxValue) {
   return checkBoxValue == 1;
 }
 
-// What the extraction scanner is told.
+// What the extraction scanner is told; the count is told the same, coordinates aside.
 ScanOptions scanOptionsFor(const Options& options);
-// What the count scanner is told.
-CountOptions countOptionsFor(const Options& options);
+// Whether the count leaves out words that hold a digit: a grayed box counts as checked.
+bool ignoresWordsWithDigits(const Options& options);
 // The replacement font of re-construction: replacementFontName when replaceFont is checked,
 // otherwise none (empty).
 std::string replacementFont(const Options& options);
