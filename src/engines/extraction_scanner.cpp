@@ -9,6 +9,31 @@
 namespace lexdraft {
 namespace {
 
+// State carried from one line to the next; fresh for every drawing.
+struct ScannerState {
+  bool objectSelected = false;
+  bool textNext = false;
+  // Only ever compared with "  3": whether the line handled last (after a text value, the joined
+  // value) was that group code.
+  bool previousLineIsChunkCode = false;
+  bool previousLineIsSectionCode = false;  // "  2": a section name follows
+  bool inHeaderOrClasses = false;          // HEADER and CLASSES hold no texts
+  std::string chunkText;                   // group-3 chunks as read, for the next text value
+  std::uint64_t segmentCount = 0;
+  std::u16string coordText;
+  bool wantX = false;
+  bool wantY = false;
+  bool wantZ = false;
+  // Working buffers, kept to avoid an allocation per line.
+  std::u16string runText;
+  std::u16string decoded;
+  std::u16string segmentText;
+};
+
+// Writes the one skeleton line of a joined text value and its segments.
+void splitTextValue(ScannerState& state, ScanTarget& target, std::string_view value);
+void emitSegment(ScannerState& state, ScanTarget& target);
+
 enum class Marker { None, Text, MText, Leader, Other };
 
 // Whole-line comparison with a literal; the fixed length lets the compiler compare in place.
@@ -210,13 +235,6 @@ bool isOrdinary(const ScannerState& state) {
 
 }  // namespace
 
-void scanLine(ScannerState& state, ScanTarget& target, std::string_view line) {
-  if (isOrdinary(state))
-    scanOrdinaryLine(state, target, line);
-  else
-    scanAnyLine(state, target, line);
-}
-
 void scanDrawing(AnsiLineReader& lines, ScanTarget& target) {
   ScannerState state;
   bool ordinary = isOrdinary(state);
@@ -235,6 +253,8 @@ void scanDrawing(AnsiLineReader& lines, ScanTarget& target) {
     }
   }
 }
+
+namespace {
 
 void splitTextValue(ScannerState& state, ScanTarget& target, std::string_view value) {
   std::u16string& d = state.decoded;
@@ -331,4 +351,5 @@ void emitSegment(ScannerState& state, ScanTarget& target) {
   state.objectSelected = false;
 }
 
+}  // namespace
 }  // namespace lexdraft
