@@ -5,6 +5,7 @@
 
 #include "foundations/codecs.h"
 #include "foundations/error.h"
+#include "scan_line_by_line.h"
 
 namespace lexdraft {
 namespace {
@@ -235,6 +236,16 @@ bool isOrdinary(const ScannerState& state) {
 
 }  // namespace
 
+namespace {
+
+// A line's error without a place gets the drawing's path and the line's number.
+[[noreturn]] void rethrowAtLine(const Error& e, const AnsiLineReader& lines) {
+  if (!e.file().empty()) throw e;
+  throw Error(lines.path(), lines.lineNumber(), e.cause());
+}
+
+}  // namespace
+
 void scanDrawing(AnsiLineReader& lines, ScanTarget& target) {
   ScannerState state;
   bool ordinary = isOrdinary(state);
@@ -248,8 +259,19 @@ void scanDrawing(AnsiLineReader& lines, ScanTarget& target) {
         ordinary = isOrdinary(state);
       }
     } catch (const Error& e) {
-      if (!e.file().empty()) throw;
-      throw Error(lines.path(), lines.lineNumber(), e.cause());
+      rethrowAtLine(e, lines);
+    }
+  }
+}
+
+void scanDrawingLineByLine(AnsiLineReader& lines, ScanTarget& target) {
+  ScannerState state;
+  std::string_view line;
+  while (lines.next(line)) {
+    try {
+      scanAnyLine(state, target, line);
+    } catch (const Error& e) {
+      rethrowAtLine(e, lines);
     }
   }
 }
