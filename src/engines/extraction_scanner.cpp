@@ -106,9 +106,20 @@ std::u16string firstSeven(std::string_view line, const CodePage& ansi) {
 }
 
 void collectCoordinates(ScannerState& state, ScanTarget& target, std::string_view line) {
-  if (state.wantX) state.coordText = u"(" + firstSeven(line, target.ansi);
-  if (state.wantY) state.coordText += u"," + firstSeven(line, target.ansi);
-  if (state.wantZ) state.coordText += u"," + firstSeven(line, target.ansi) + u")";
+  if (state.wantX) {
+    state.coordText.clear();
+    state.coordText.push_back(u'(');
+    state.coordText += firstSeven(line, target.ansi);
+  }
+  if (state.wantY) {
+    state.coordText += u",";
+    state.coordText += firstSeven(line, target.ansi);
+  }
+  if (state.wantZ) {
+    state.coordText += u",";
+    state.coordText += firstSeven(line, target.ansi);
+    state.coordText += u")";
+  }
   state.wantX = state.wantY = state.wantZ = false;
 }
 
