@@ -124,6 +124,21 @@ class DrawingScanner {
     }
   }
 
+  // The plain path the short ones are checked against: every line through the step that handles
+  // every case, and every value decoded and cut by splitFormattingRuns.
+  void scanLineByLine(AnsiLineReader& lines) {
+    plainPathOnly_ = true;
+    std::string_view line;
+    while (lines.next(line)) {
+      try {
+        scanAnyLine(line);
+      } catch (const Error& e) {
+        if (!e.file().empty()) throw;
+        throw Error(lines.path(), lines.lineNumber(), e.cause());
+      }
+    }
+  }
+
   std::uint64_t segmentCount() const { return segmentCount_; }
 
  private:
@@ -255,9 +270,20 @@ class DrawingScanner {
   }
 
   void collectCoordinates(std::string_view line) {
-    if (wantX_) coordText_ = u"(" + firstSeven(line);
-    if (wantY_) coordText_ += u"," + firstSeven(line);
-    if (wantZ_) coordText_ += u"," + firstSeven(line) + u")";
+    if (wantX_) {
+      coordText_.clear();
+      coordText_.push_back(u'(');
+      coordText_ += firstSeven(line);
+    }
+    if (wantY_) {
+      coordText_ += u",";
+      coordText_ += firstSeven(line);
+    }
+    if (wantZ_) {
+      coordText_ += u",";
+      coordText_ += firstSeven(line);
+      coordText_ += u")";
+    }
     wantX_ = wantY_ = wantZ_ = false;
   }
 
@@ -270,7 +296,7 @@ class DrawingScanner {
 
   // One joined text value: its runs and segments in order, then the value's end.
   void splitTextValue(std::string_view value) {
-    if (asciiAsIs_ && !value.empty() && isPlainAsciiText(value)) {
+    if (asciiAsIs_ && !plainPathOnly_ && !value.empty() && isPlainAsciiText(value)) {
       sink_.asciiSegment(value, nextSegment(), coordText_);
       sink_.endValue();
       return;
@@ -294,6 +320,7 @@ class DrawingScanner {
   const ScanOptions options_;
   const std::function<void()> onTenthSegment_;
   const bool asciiAsIs_;  // plain ASCII values need no decoding
+  bool plainPathOnly_ = false;
 
   bool objectSelected_ = false;
   bool textNext_ = false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "drawing_scanner.h"
+#include "scan_line_by_line.h"
 #include "foundations/error.h"
 #include "foundations/text_escapes.h"
 
@@ -125,6 +126,13 @@ void scanDrawing(AnsiLineReader& lines, ScanTarget& target) {
   scanning::DrawingScanner<PairSink> scanner(sink, target.ver, target.ansi, target.options,
                                              target.onTenthSegment);
   scanner.scan(lines);
+}
+
+void scanDrawingLineByLine(AnsiLineReader& lines, ScanTarget& target) {
+  PairSink sink(target);
+  scanning::DrawingScanner<PairSink> scanner(sink, target.ver, target.ansi, target.options,
+                                             target.onTenthSegment);
+  scanner.scanLineByLine(lines);
 }
 
 }  // namespace lexdraft

@@ -120,7 +120,9 @@ TEST(FormattingRuns, PiecesJoinBackToTheValue) {
     std::u16string joined;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
       ASSERT_FALSE(pieces[k].text.empty()) << u8(value);
-      if (k > 0) ASSERT_NE(pieces[k].kind, pieces[k - 1].kind) << u8(value);
+      if (k > 0) {
+        ASSERT_NE(pieces[k].kind, pieces[k - 1].kind) << u8(value);
+      }
       ASSERT_EQ(pieces[k].text.data(), value.data() + joined.size()) << u8(value);
       joined += pieces[k].text;
     }

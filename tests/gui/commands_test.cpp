@@ -52,9 +52,9 @@ void CommandsTest::extractFromTheButtonAndFromTheMenuGiveTheSameResult() {
   std::string viaMenu = desk.root.file("menu");
   std::filesystem::create_directory(viaMenu);
   for (const std::string& folder : {desk.work, viaMenu}) {
-    desk.addDrawingTo(folder, corpusDrawing("librecad/A4_2_text.dxf"), "a4.dxf");
+    desk.addDrawingTo(folder, textsDrawing(), "a4.dxf");
     desk.addDrawingTo(folder, sampleDrawing(), "plan.DXF");
-    desk.addDrawingTo(folder, corpusDrawing("dxf-parser/mleader.dxf"), "mleader.dxf");
+    desk.addDrawingTo(folder, textsDrawing(), "mleader.dxf");
   }
   Session session(desk.setup());
   MainWindow& main = *session.main;
@@ -71,7 +71,7 @@ void CommandsTest::extractFromTheButtonAndFromTheMenuGiveTheSameResult() {
   QVERIFY(status->closeButton->isVisible());
   QCOMPARE(status->windowTitle(), QString("Status window"));
   std::string log = status->log();
-  QCOMPARE(log, expectedExtractionLog(desk.work, {"a4.dxf", "plan.DXF"}, {"....", ""}));
+  QCOMPARE(log, expectedExtractionLog(desk.work, {"a4.dxf", "plan.DXF"}, {"..", ""}));
   QCOMPARE(status->logText->toPlainText(), QString::fromStdString(log).remove('\r'));
   QVERIFY(session.answers.seen.empty());
   // The right list was refreshed and now shows the new text files.
@@ -83,7 +83,7 @@ void CommandsTest::extractFromTheButtonAndFromTheMenuGiveTheSameResult() {
   selectEntries(main.drawingFiles, {"a4.dxf", "plan.DXF"});
   chooseMenu(main, Qt::Key_F, Qt::Key_E);
   QCOMPARE(main.existingStatusWindow()->log(),
-           expectedExtractionLog(viaMenu, {"a4.dxf", "plan.DXF"}, {"....", ""}));
+           expectedExtractionLog(viaMenu, {"a4.dxf", "plan.DXF"}, {"..", ""}));
   for (const char* file : {"a4-trans1.txt", "a4-trans2.txt", "plan-trans1.txt", "plan-trans2.txt"})
     QCOMPARE(readFile(viaMenu + "/" + file), readFile(desk.work + "/" + file));
 }
@@ -91,7 +91,7 @@ void CommandsTest::extractFromTheButtonAndFromTheMenuGiveTheSameResult() {
 void CommandsTest::overwriteQuestionAnsweredBothWays() {
   Desk desk;
   desk.addDrawing(sampleDrawing(), "plan.dxf");
-  desk.addDrawing(corpusDrawing("dxf-parser/mleader.dxf"), "site.dxf");
+  desk.addDrawing(textsDrawing(), "site.dxf");
   writeFile(desk.work + "/plan-trans2.txt", "old skeleton");  // one of the two targets suffices
   Session session(desk.setup());
   MainWindow& main = *session.main;
@@ -197,9 +197,9 @@ void CommandsTest::statusWindowLifecycle() {
 
 void CommandsTest::countWordsFromTheButtonAndTheMenu() {
   Desk desk;
-  desk.addDrawing(corpusDrawing("librecad/A4_2_text.dxf"), "a4.dxf");
+  desk.addDrawing(textsDrawing(), "a4.dxf");
   desk.addDrawing(sampleDrawing(), "plan.dxf");
-  desk.addDrawing(corpusDrawing("dxf-parser/mleader.dxf"), "mleader.dxf");
+  desk.addDrawing(textsDrawing(), "mleader.dxf");
   std::vector<FileEntry> chosen{{"a4.dxf", true}, {"mleader.dxf", false}, {"plan.dxf", true}};
   // What the command itself logs for the same choice and options.
   auto expectedLog = [&](const Options& options) {
@@ -214,7 +214,7 @@ void CommandsTest::countWordsFromTheButtonAndTheMenu() {
   selectEntries(main.drawingFiles, {"plan.dxf", "a4.dxf"});
   click(main.countButton);
   std::string log = main.existingStatusWindow()->log();
-  QVERIFY(log.starts_with("Counting Words Within Text From Files:\r\n" + desk.work + "/a4.dxf...."));
+  QVERIFY(log.starts_with("Counting Words Within Text From Files:\r\n" + desk.work + "/a4.dxf.."));
   QVERIFY(log.find("   -   Word count: ") != std::string::npos);
   QVERIFY(log.find("Total Word count: ") != std::string::npos);
   QCOMPARE(log, expectedLog(Options{}));
@@ -312,7 +312,7 @@ void CommandsTest::reconstructFromTheButtonAndTheMenu() {
 
 void CommandsTest::missingIdentifiersComeInOneMessage() {
   Desk desk;
-  desk.addDrawing(corpusDrawing("librecad/A4_2_text.dxf"), "a4.dxf");
+  desk.addDrawing(textsDrawing(), "a4.dxf");
   Session session(desk.setup());
   MainWindow& main = *session.main;
   QVERIFY(main.drawingFolders->setPath(desk.work));
@@ -321,20 +321,20 @@ void CommandsTest::missingIdentifiersComeInOneMessage() {
   click(main.extractButton);
 
   // A CAT tool that damaged the first identifier: the text file is read forward only, so none of
-  // the 41 is found, and one message lists the first 20.
+  // the drawing's 24 is found, and one message lists the first 20.
   translate(desk.work + "/a4-trans1.txt", "##000001##", "#000001##");
   selectEntries(main.textFiles, {"a4-trans1.txt"});
   click(main.rebuildButton);
   QCOMPARE(session.answers.seen.size(), std::size_t(1));
   QCOMPARE(session.answers.seen[0].title, QString("Lexdraft"));
-  QString expected = "Error in file: wrong structure or corrupted identifiers (41):";
+  QString expected = "Error in file: wrong structure or corrupted identifiers (24):";
   for (int i = 1; i <= 20; ++i) expected += QString("\n##%1##").arg(i, 6, 10, QChar('0'));
-  expected += "\nand 21 more";
+  expected += "\nand 4 more";
   QCOMPARE(session.answers.seen[0].text, expected);
   QVERIFY(std::filesystem::exists(desk.work + "/a4-trans.dxf"));
   QVERIFY(main.existingStatusWindow()->isVisible());
   QVERIFY(main.existingStatusWindow()->log().ends_with(
-      "DXF File created, but 41 segment(s) were missing from the text file.\r\n\r\n"));
+      "DXF File created, but 24 segment(s) were missing from the text file.\r\n\r\n"));
 }
 
 }  // namespace lexdraft::gui::testing
