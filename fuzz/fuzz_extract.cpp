@@ -45,10 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (countLines(skeletonPath) != drawingLines) fuzz::fail("skeleton line count differs");
-  if (countLines(textPath) % 2 != 0) {
-    // Only an escaped line feed ("\U+000A") in a segment can add a line.
-    if (bytes.find("\\U+") == std::string_view::npos)
-      fuzz::fail("text file is not identifier/text pairs");
-  }
+  // A NUL, LF or CR in a segment stays an escape, so every segment is one line.
+  if (countLines(textPath) % 2 != 0) fuzz::fail("text file is not identifier/text pairs");
   return 0;
 }
