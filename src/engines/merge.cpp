@@ -28,21 +28,20 @@ bool identifierAt(std::u16string_view line, std::size_t p) {
 
 // Segment texts and lines without identifiers. UTF-8 drawings can hold every character, and
 // escapes there would reach every reader that does not decode them in names as "\U+5E03...", so
-// only older drawings get them.
+// only older drawings get them: for the characters their code page lacks.
 void appendText(const MergeContext& context, std::u16string_view text, std::string& out) {
   // Most drawing lines are short and ASCII, which every version writes as it is: copy that run.
-  const char16_t limit = isUtf8Version(context.ver) ? 0x80 : 0x100;
   std::size_t i = 0;
   for (; i < text.size(); ++i) {
     char16_t u = text[i];
-    if (static_cast<char16_t>(u - 1) >= limit - 1) break;  // NUL, or beyond the copied range
+    if (static_cast<char16_t>(u - 1) >= 0x7F) break;  // NUL, or beyond ASCII
     out.push_back(static_cast<char>(u));
   }
   if (i == text.size()) return;
   if (isUtf8Version(context.ver)) {
     appendEncodedDrawingText(text.substr(i), context.ver, context.ansi, out);
   } else {
-    appendEscapedNonLatin1Bytes(text.substr(i), out);
+    context.ansi.appendEncodedOrEscaped(text.substr(i), out);
   }
 }
 
@@ -78,12 +77,16 @@ bool isFontNameEnd(std::u16string_view c) {
 
 void replaceFontCode(MergeState& state, const MergeContext& context, std::u16string_view c,
                      char16_t next, std::string& out) {
+  const bool escapedBackslash = state.afterEscapingBackslash;
+  state.afterEscapingBackslash = c == u"\\" && !escapedBackslash;
   if (state.fontStep > 0) {
     ++state.fontStep;
     if (state.fontStep == 2) {
-      appendMarkerCharacters(context, c, out);  // the "f" of "\f"
+      // The "f" of "\f"; an SHX code's "F" becomes one too, since the new font is no SHX font.
+      appendMarkerCharacters(context, u"f", out);
     } else if (state.fontStep == 3) {
       appendEncodedDrawingText(context.replacementFont, context.ver, context.ansi, out);
+      if (context.fontChanges) ++context.fontChanges->fontCodes;
     } else if (isFontNameEnd(c)) {
       state.fontStep = 0;
       appendMarkerCharacters(context, c, out);
@@ -91,7 +94,8 @@ void replaceFontCode(MergeState& state, const MergeContext& context, std::u16str
   } else {
     appendMarkerCharacters(context, c, out);
   }
-  if (c == u"\\" && next == u'f') state.fontStep = 1;
+  // "\\F" is a backslash and an F, not a code.
+  if (c == u"\\" && (next == u'f' || (next == u'F' && !escapedBackslash))) state.fontStep = 1;
 }
 
 void findSegmentText(MergeState& state, const MergeContext& context, UnicodeLineReader& textFile,
@@ -156,15 +160,32 @@ void mergeLine(MergeState& state, const MergeContext& context, UnicodeLineReader
   if (!replacing) appendMarkerCharacters(context, line.substr(runStart), out);
 }
 
+bool appendTextStyleFont(MergeState& state, const MergeContext& context, std::u16string_view line,
+                         std::string& out) {
+  switch (state.textStyles.next(line)) {
+    case TextStyleLines::Kind::FontFile:
+      appendText(context, context.styleFontFile, out);
+      return true;
+    case TextStyleLines::Kind::BigFont:
+      return true;
+    case TextStyleLines::Kind::Other:
+      break;
+  }
+  return false;
+}
+
 bool appendPlainLine(const MergeContext& context, std::u16string_view line, LineBuffer& out) {
-  // A unit is copied as a byte when it is 1 to 7F (UTF-8 drawings) or 1 to FF (older ones); a "#"
-  // sends the line to the full rules. Four units at a time, then one at a time.
+  // A unit is copied as a byte when it is 1 to 7F, or in older drawings whose code page has them
+  // as the bytes of the same value, A0 to FF too; a "#" sends the line to the full rules. Four
+  // units at a time, then one at a time.
   constexpr std::uint64_t kOnes = 0x0001000100010001;
   constexpr std::uint64_t kTops = 0x8000800080008000;
   constexpr std::uint64_t kHashes = 0x0023002300230023;
-  const bool utf8 = isUtf8Version(context.ver);
-  const std::uint64_t tooHigh = utf8 ? 0xFF80FF80FF80FF80 : 0xFF00FF00FF00FF00;
-  const char16_t limit = utf8 ? 0x80 : 0x100;
+  constexpr std::uint64_t kC1Mask = 0xFFE0FFE0FFE0FFE0;
+  constexpr std::uint64_t kC1 = 0x0080008000800080;
+  const bool latin1 = !isUtf8Version(context.ver) && context.ansi.keepsLatin1UpperHalf();
+  const std::uint64_t tooHigh = latin1 ? 0xFF00FF00FF00FF00 : 0xFF80FF80FF80FF80;
+  const char16_t limit = latin1 ? 0x100 : 0x80;
   auto hasZeroUnit = [&](std::uint64_t w) { return (w - kOnes) & ~w & kTops; };
   const std::size_t n = line.size();
   if (n == 1 && line[0] == u' ') return false;
@@ -176,13 +197,14 @@ bool appendPlainLine(const MergeContext& context, std::u16string_view line, Line
     std::uint64_t w;
     std::memcpy(&w, line.data() + i, 8);
     bad |= (w & tooHigh) | hasZeroUnit(w) | hasZeroUnit(w ^ kHashes);
+    if (latin1) bad |= hasZeroUnit((w & kC1Mask) ^ kC1);  // 80 to 9F
     std::uint32_t bytes = static_cast<std::uint32_t>(
         (w & 0xFF) | ((w >> 8) & 0xFF00) | ((w >> 16) & 0xFF0000) | ((w >> 24) & 0xFF000000));
     std::memcpy(dst + i, &bytes, 4);
   }
   for (; i < n; ++i) {
     char16_t u = line[i];
-    bad |= static_cast<char16_t>(u - 1) >= limit - 1 || u == u'#';
+    bad |= static_cast<char16_t>(u - 1) >= limit - 1 || u == u'#' || (u & 0xFFE0) == 0x80;
     dst[i] = static_cast<char>(u);
   }
   if (bad != 0) return false;

@@ -1,6 +1,7 @@
 // The first re-construction pass: walks the skeleton file, puts the translated text of every
-// segment identifier in its place, encodes every line for the drawing's version and, on request,
-// replaces the font name of inline font codes. One drawing line is written per skeleton line.
+// segment identifier in its place, encodes every line for the drawing's version and code page and,
+// on request, replaces the font name of inline font codes and the fonts of the text styles. One
+// drawing line is written per skeleton line.
 #pragma once
 
 #include <cstdint>
@@ -9,17 +10,29 @@
 #include <vector>
 
 #include "engines/line_buffer.h"
+#include "engines/text_style_lines.h"
 #include "foundations/code_page.h"
 #include "foundations/line_reader.h"
 #include "foundations/line_writer.h"
 
 namespace lexdraft {
 
+// What a merge changed in the drawing's fonts.
+struct FontChanges {
+  std::uint64_t fontCodes = 0;   // inline font codes ("\f", "\F") given the replacement font
+  std::uint64_t textStyles = 0;  // text styles given the new font file
+};
+
 // What one merge writes with, fixed for the pair.
 struct MergeContext {
   std::int32_t ver = 0;
+  // Up to AC1018: the drawing's code page; characters it lacks are written as "\U+" escapes.
   const CodePage& ansi;
   std::u16string replacementFont;  // empty: font codes stay as they are
+  // Empty: text styles keep their fonts. Otherwise every text style's font file becomes this
+  // file and its big font is cleared.
+  std::u16string styleFontFile;
+  FontChanges* fontChanges = nullptr;  // where the changes are added up, when given
 };
 
 // State carried from one skeleton line to the next; fresh for every pair.
@@ -30,7 +43,10 @@ struct MergeState {
   // Position inside a font code whose name is being replaced; 0 outside one. Not reset at line
   // ends, so an unclosed name goes on being dropped on the next marker line.
   int fontStep = 0;
+  // The character before was a backslash that escapes the next one ("\\").
+  bool afterEscapingBackslash = false;
   bool found = false;
+  TextStyleLines textStyles;  // followed only when text styles get a new font file
   // Identifiers ("##000007##") the text file lacked, in skeleton order.
   std::vector<std::string> missingIdentifiers;
 };
@@ -47,6 +63,12 @@ template <class OnLine>
 std::vector<std::string> mergeLines(UnicodeLineReader& skeleton, UnicodeLineReader& textFile,
                                     const MergeContext& context, LineBuffer& intermediate,
                                     OnLine&& onLine);
+
+// When text styles get a new font file: appends the file in place of a text style's font file
+// value, nothing in place of its big font, and returns true; returns false for every other line.
+// Must see every skeleton line, in order.
+bool appendTextStyleFont(MergeState& state, const MergeContext& context, std::u16string_view line,
+                         std::string& out);
 
 // Writes a skeleton line without "#" whose characters all go out as single bytes (as most lines
 // do) straight into the buffer, without its line end; false, writing nothing, for any other line.
@@ -72,9 +94,13 @@ std::vector<std::string> mergeLines(UnicodeLineReader& skeleton, UnicodeLineRead
   MergeState state;
   std::string out;
   std::u16string_view line;
+  const bool styleFonts = !context.styleFontFile.empty();
   while (skeleton.next(line)) {
     const std::size_t start = intermediate.size();
-    if (!appendPlainLine(context, line, intermediate)) {
+    out.clear();
+    if (styleFonts && appendTextStyleFont(state, context, line, out)) {
+      intermediate.append(out);
+    } else if (!appendPlainLine(context, line, intermediate)) {
       out.clear();
       mergeLine(state, context, textFile, line, out);
       intermediate.append(out);
@@ -82,6 +108,7 @@ std::vector<std::string> mergeLines(UnicodeLineReader& skeleton, UnicodeLineRead
     onLine(intermediate.since(start), start);
     intermediate.endLine();
   }
+  if (context.fontChanges) context.fontChanges->textStyles += state.textStyles.stylesMet();
   return std::move(state.missingIdentifiers);
 }
 

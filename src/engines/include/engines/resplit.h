@@ -1,12 +1,15 @@
 // The second re-construction pass: copies the intermediate drawing to the target drawing, cuts
 // MTEXT values longer than 254 characters into group-3 chunks and a final group-1 value, and
-// writes blank group-3 values as empty lines.
+// writes blank group-3 values as empty lines. In drawings up to AC1018 whose code page has
+// characters of two bytes (windows-932, 936, 949, 950), values are cut by their bytes instead:
+// longer than 250 bytes, into chunks of at most 250.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engines/line_buffer.h"
 #include "foundations/code_page.h"
@@ -38,6 +41,9 @@ struct ResplitTarget {
   bool asciiAsIs = false;  // lines of bytes 01 to 7F are their own characters and go out as read
   std::u16string decoded;
   std::string encoded;
+  bool cutByBytes = false;  // values are cut by the bytes of a multi-byte code page
+  std::u16string widened;
+  std::vector<std::size_t> cuts;
 };
 
 ResplitTarget resplitTargetFor(AnsiLineWriter& target, std::int32_t ver, const CodePage& ansi);
