@@ -61,8 +61,10 @@ TEST_F(CountCli, PrintsTheLog) {
   std::string path = plan();
   CliRun run = runCount({path, path});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "Counting Words Within Text From Files:\n" + path + "   -   Word count: 4\n" +
-                         path + "   -   Word count: 4\nTotal Word count: 8\n");
+  EXPECT_EQ(run.out, "Counting Words Within Text From Files:\n" + path +
+                         "   -   Word count: 4\nCode page: UTF-8 (drawings after AC1018)\n" + path +
+                         "   -   Word count: 4\nCode page: UTF-8 (drawings after AC1018)\n"
+                         "Total Word count: 8\n");
   EXPECT_EQ(run.err, "");
 }
 
@@ -132,9 +134,27 @@ TEST_F(CountCli, CodePageOption) {
   // only where the page lacks it.
   writeFile(path, crlfLines({"  9", "$ACADVER", "  1", "AC1015", "AcDbText", "  1",
                              "\xCF\xF0\xE8\xE2\xE5\xF2 \\U+0416 ok"}));
-  EXPECT_NE(runCount({"--json", path}).out.find("\"totalWords\": 2}"), std::string::npos);
-  EXPECT_NE(runCount({"--json", "--codepage", "windows-1251", path}).out.find("\"totalWords\": 1}"),
-            std::string::npos);
+  CliRun byDefault = runCount({"--json", path});
+  EXPECT_NE(byDefault.out.find("\"totalWords\": 2}"), std::string::npos);
+  EXPECT_EQ(byDefault.err,
+            "Warning: " + path + " names no code page ($DWGCODEPAGE); windows-1252 is used.\n");
+  CliRun given = runCount({"--json", "--codepage", "windows-1251", path});
+  EXPECT_NE(given.out.find("\"totalWords\": 1}"), std::string::npos);
+  EXPECT_EQ(given.err, "");
+
+  // The drawing's own code page, unless one is given ("ANSI_" names too).
+  writeFile(path,
+            crlfLines({"  9", "$ACADVER", "  1", "AC1015", "  9", "$DWGCODEPAGE", "  3",
+                       "ANSI_1251", "AcDbText", "  1", "\xCF\xF0\xE8\xE2\xE5\xF2 \\U+0416 ok"}));
+  CliRun fromDrawing = runCount({path});
+  EXPECT_NE(fromDrawing.out.find("Word count: 1\nCode page: windows-1251 (from the drawing)\n"),
+            std::string::npos)
+      << fromDrawing.out;
+  EXPECT_EQ(fromDrawing.err, "");
+  CliRun overridden = runCount({"--codepage", "ANSI_1252", path});
+  EXPECT_NE(overridden.out.find("Word count: 2\nCode page: windows-1252 (given)\n"),
+            std::string::npos)
+      << overridden.out;
 }
 
 TEST(DigitGroupingSeparator, CommaWhereTheLocaleHasNone) {

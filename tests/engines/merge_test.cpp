@@ -91,10 +91,16 @@ TEST(Merge, WritesEveryLineForItsVersion) {
        {}},
       {"plain line up to AC1018: the code page's bytes, escapes for what it lacks",
        1018,
-       {"\xE2\x82\xAC \xC3\xA9 \xE5\xB8\x83", "abcd\xC2\x85" "efgh\xC2\x81", "\xC2\x80"},
+       {"\xE2\x82\xAC \xC3\xA9 \xE5\xB8\x83",
+        "abcd\xC2\x85"
+        "efgh\xC2\x81",
+        "\xC2\x80"},
        {},
        "",
-       {"\x80 \xE9 \\U+5E03", "abcd\\U+0085" "efgh\x81", "\\U+0080"},
+       {"\x80 \xE9 \\U+5E03",
+        "abcd\\U+0085"
+        "efgh\x81",
+        "\\U+0080"},
        {}},
       {"plain line above AC1018: no escapes (layer names stay readable)",
        1019,
@@ -311,8 +317,8 @@ struct CodePageCase {
 TEST(Merge, WritesOlderDrawingsInTheirCodePage) {
   const CodePageCase cases[] = {
       {"windows-1251",
-       {"\xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB9", "##000001##"},  // Слой
-       {"##000001##", "\xD0\x9F\xD1\x80\xD0\xB8 \xC3\xA9"},   // При é
+       {"\xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB9", "##000001##"},   // Слой
+       {"##000001##", "\xD0\x9F\xD1\x80\xD0\xB8 \xC3\xA9"},  // При é
        {"\xD1\xEB\xEE\xE9", "\xCF\xF0\xE8 \\U+00E9"}},
       {"windows-1250", {"\xC4\x85 \xC2\xB9"}, {}, {"\xB9 \\U+00B9"}},  // ą ¹
       {"windows-936",
@@ -348,10 +354,10 @@ TEST(Merge, GivesTextStylesTheNewFontFileAndCountsFontChanges) {
       "  0", "STYLE", "  2", " ", " 70", "     1", "  3", "ltypeshp.shx", "  4", " ",
       // Font values extracted as segments (all objects chosen).
       "  0", "STYLE", "  2", "Notes", " 70", "    64", "  3", "##000001##", "  4", "##000002##",
-      "  0", "ENDTAB", "  0", "DIMSTYLE", "  3", "mm", "  4", "in",
-      "  0", "MTEXT", "  1", "{\\Fsimplex.shx,gbcbig.shx;##000003##}"};
-  const std::vector<std::string> text = {"##000001##", "romans.shx", "##000002##", "bigfont.shx",
-                                         "##000003##", "\xE4\xB8\xAD"};
+      "  0", "ENDTAB", "  0", "DIMSTYLE", "  3", "mm", "  4", "in", "  0", "MTEXT", "  1",
+      "{\\Fsimplex.shx,gbcbig.shx;##000003##}"};
+  const std::vector<std::string> text = {"##000001##",  "romans.shx", "##000002##",
+                                         "bigfont.shx", "##000003##", "\xE4\xB8\xAD"};
   std::vector<std::string> expected = skeleton;
   expected[17] = "simsun.ttc";
   expected[19] = "";

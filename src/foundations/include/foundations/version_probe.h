@@ -52,9 +52,9 @@ DrawingHeader probeHeader(Reader& reader, bool wantCodePage) {
       }
       std::optional<std::int32_t> value = parseVersionValue(line);
       if (!value) {
-        throw Error(reader.path(), reader.lineNumber(),
-                    "the $ACADVER value \"" + ascii(line.substr(0, 40)) +
-                        "\" is not a version number");
+        throw Error(
+            reader.path(), reader.lineNumber(),
+            "the $ACADVER value \"" + ascii(line.substr(0, 40)) + "\" is not a version number");
       }
       header.version = *value;
     } else if (wantCodePage && !header.codePageName && line == View(kCodePage, 12)) {
