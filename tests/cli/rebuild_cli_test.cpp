@@ -49,6 +49,24 @@ TEST(RebuildCli, RebuildsWithTheReplacementFont) {
                        "{\\fSimSun;Hola}!"}));
 }
 
+TEST(RebuildCli, StyleFontGivesEveryTextStyleTheFile) {
+  TempDir dir;
+  std::vector<std::string> skeleton = kHeader;
+  for (const char* line : {"  0", "STYLE", "  2", "Standard", " 70", "0", "  3", "txt", "  4",
+                           "gbcbig.shx", "  0", "MTEXT", "  1", "{\\Fsimplex.shx;##000001##}"})
+    skeleton.push_back(line);
+  testing::writeFile(dir.file("plan-trans1.txt"), utf16le(crlfLines({"##000001##", "Hola"})));
+  testing::writeFile(dir.file("plan-trans2.txt"), utf16le(crlfLines(skeleton)));
+  CliRun run = rebuild({"--style-font", "simsun.ttc", dir.file("plan-trans1.txt")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\nFont codes changed: 0, text styles changed: 1\n"), std::string::npos)
+      << run.out;
+  skeleton[11] = "simsun.ttc";
+  skeleton[13] = "";
+  skeleton.back() = "{\\Fsimplex.shx;Hola}";  // no --font: inline codes stay
+  EXPECT_EQ(testing::readFile(dir.file("plan-trans.dxf")), crlfLines(skeleton));
+}
+
 TEST(RebuildCli, EachMissingIdentifierIsOneLineAndTheRunExitsWith3) {
   TempDir dir;
   writePair(dir, {"##000003##", "x"});
