@@ -26,20 +26,31 @@ bool identifierAt(std::u16string_view line, std::size_t p) {
          line[p + 8] == u'#' && line[p + 9] == u'#' && line[p + 2] >= u'0' && line[p + 2] <= u'9';
 }
 
+// Drawings up to AC1018 in a code page whose upper half is Latin-1 (windows-1252) get every
+// character below U+0100 back as the byte of its value, as they always have.
+bool writesLatin1Bytes(const MergeContext& context) {
+  return !isUtf8Version(context.ver) && context.ansi.keepsLatin1UpperHalf();
+}
+
 // Segment texts and lines without identifiers. UTF-8 drawings can hold every character, and
 // escapes there would reach every reader that does not decode them in names as "\U+5E03...", so
-// only older drawings get them: for the characters their code page lacks.
+// only older drawings get them: with a Latin-1 upper half for every character above U+00FF, in
+// any other code page for the characters it lacks.
 void appendText(const MergeContext& context, std::u16string_view text, std::string& out) {
   // Most drawing lines are short and ASCII, which every version writes as it is: copy that run.
+  const bool latin1 = writesLatin1Bytes(context);
+  const char16_t limit = latin1 ? 0x100 : 0x80;
   std::size_t i = 0;
   for (; i < text.size(); ++i) {
     char16_t u = text[i];
-    if (static_cast<char16_t>(u - 1) >= 0x7F) break;  // NUL, or beyond ASCII
+    if (static_cast<char16_t>(u - 1) >= limit - 1) break;  // NUL, or beyond the copied range
     out.push_back(static_cast<char>(u));
   }
   if (i == text.size()) return;
   if (isUtf8Version(context.ver)) {
     appendEncodedDrawingText(text.substr(i), context.ver, context.ansi, out);
+  } else if (latin1) {
+    appendEscapedNonLatin1Bytes(text.substr(i), out);
   } else {
     context.ansi.appendEncodedOrEscaped(text.substr(i), out);
   }
@@ -175,15 +186,12 @@ bool appendTextStyleFont(MergeState& state, const MergeContext& context, std::u1
 }
 
 bool appendPlainLine(const MergeContext& context, std::u16string_view line, LineBuffer& out) {
-  // A unit is copied as a byte when it is 1 to 7F, or in older drawings whose code page has them
-  // as the bytes of the same value, A0 to FF too; a "#" sends the line to the full rules. Four
-  // units at a time, then one at a time.
+  // A unit is copied as a byte when it is 1 to 7F, or 1 to FF where appendText writes those as
+  // their bytes; a "#" sends the line to the full rules. Four units at a time, then one at a time.
   constexpr std::uint64_t kOnes = 0x0001000100010001;
   constexpr std::uint64_t kTops = 0x8000800080008000;
   constexpr std::uint64_t kHashes = 0x0023002300230023;
-  constexpr std::uint64_t kC1Mask = 0xFFE0FFE0FFE0FFE0;
-  constexpr std::uint64_t kC1 = 0x0080008000800080;
-  const bool latin1 = !isUtf8Version(context.ver) && context.ansi.keepsLatin1UpperHalf();
+  const bool latin1 = writesLatin1Bytes(context);
   const std::uint64_t tooHigh = latin1 ? 0xFF00FF00FF00FF00 : 0xFF80FF80FF80FF80;
   const char16_t limit = latin1 ? 0x100 : 0x80;
   auto hasZeroUnit = [&](std::uint64_t w) { return (w - kOnes) & ~w & kTops; };
@@ -197,14 +205,13 @@ bool appendPlainLine(const MergeContext& context, std::u16string_view line, Line
     std::uint64_t w;
     std::memcpy(&w, line.data() + i, 8);
     bad |= (w & tooHigh) | hasZeroUnit(w) | hasZeroUnit(w ^ kHashes);
-    if (latin1) bad |= hasZeroUnit((w & kC1Mask) ^ kC1);  // 80 to 9F
     std::uint32_t bytes = static_cast<std::uint32_t>(
         (w & 0xFF) | ((w >> 8) & 0xFF00) | ((w >> 16) & 0xFF0000) | ((w >> 24) & 0xFF000000));
     std::memcpy(dst + i, &bytes, 4);
   }
   for (; i < n; ++i) {
     char16_t u = line[i];
-    bad |= static_cast<char16_t>(u - 1) >= limit - 1 || u == u'#' || (u & 0xFFE0) == 0x80;
+    bad |= static_cast<char16_t>(u - 1) >= limit - 1 || u == u'#';
     dst[i] = static_cast<char>(u);
   }
   if (bad != 0) return false;

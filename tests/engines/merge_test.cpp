@@ -89,18 +89,16 @@ TEST(Merge, WritesEveryLineForItsVersion) {
        "",
        {"\xE4\xB8\xAD \xC3\xA9"},
        {}},
-      {"plain line up to AC1018: the code page's bytes, escapes for what it lacks",
+      {"plain line up to AC1018 in windows-1252: every character below U+0100 as its byte",
        1018,
        {"\xE2\x82\xAC \xC3\xA9 \xE5\xB8\x83",
         "abcd\xC2\x85"
-        "efgh\xC2\x81",
-        "\xC2\x80"},
+        "efgh"},
        {},
        "",
-       {"\x80 \xE9 \\U+5E03",
-        "abcd\\U+0085"
-        "efgh\x81",
-        "\\U+0080"},
+       {"\\U+20AC \xE9 \\U+5E03",
+        "abcd\x85"
+        "efgh"},
        {}},
       {"plain line above AC1018: no escapes (layer names stay readable)",
        1019,
