@@ -1,4 +1,4 @@
-#include "engines/text_style_lines.h"
+#include "text_style_lines.h"
 
 #include <optional>
 

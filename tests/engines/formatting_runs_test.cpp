@@ -173,17 +173,23 @@ TEST(FormattingRuns, SplitsAsTheScannerDidWhereNothingChanged) {
   }
   testing::TempDir dir;
   {
+    // Each value a TEXT of its own; its skeleton line is every third one.
+    std::string drawing;
+    for (const auto& value : values) drawing += "AcDbText\r\n  1\r\n" + encodeUtf8(value) + "\r\n";
+    testing::writeFile(dir.file("d.dxf"), drawing);
+    AnsiLineReader lines(dir.file("d.dxf"));
     UnicodeLineWriter textFile(dir.file("t1.txt"));
     UnicodeLineWriter skeletonFile(dir.file("t2.txt"));
     CodePage utf8 = CodePage::utf8();
     ScanTarget target{1021, utf8, {}, textFile, skeletonFile, {}};
-    ScannerState state;
-    for (const auto& value : values) splitTextValue(state, target, encodeUtf8(value));
+    scanDrawing(lines, target);
     textFile.commit();
     skeletonFile.commit();
   }
   const Lines text = crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t1.txt"))));
-  const Lines skeleton = crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t2.txt"))));
+  Lines skeleton;
+  const Lines skeletonFile = crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t2.txt"))));
+  for (std::size_t i = 2; i < skeletonFile.size(); i += 3) skeleton.push_back(skeletonFile[i]);
   ASSERT_EQ(skeleton.size(), values.size());
 
   int count = 0;
@@ -194,7 +200,8 @@ TEST(FormattingRuns, SplitsAsTheScannerDidWhereNothingChanged) {
     for (const std::string& segment : split.segments) {
       ASSERT_LT(textLine + 1, text.size());
       EXPECT_EQ(text[textLine], identifier(static_cast<int>(textLine / 2 + 1)));
-      EXPECT_EQ(u8(resolveUnicodeEscapes(decodeUtf8(segment))), text[textLine + 1]) << u8(values[i]);
+      EXPECT_EQ(u8(resolveUnicodeEscapes(decodeUtf8(segment))), text[textLine + 1])
+          << u8(values[i]);
       textLine += 2;
     }
   }

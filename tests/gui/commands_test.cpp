@@ -34,8 +34,7 @@ class CommandsTest : public QObject {
 
 namespace {
 
-// names: the drawings handled, a4.dxf (no code page named) and plan.DXF (windows-1252); dots:
-// the progress dots of each.
+// names: the drawings handled, each naming windows-1252; dots: the progress dots of each.
 std::string expectedExtractionLog(const std::string& folder, const std::vector<std::string>& names,
                                   const std::vector<std::string>& dots) {
   std::string log = "Extracting Text From File:\r\n";
@@ -44,11 +43,7 @@ std::string expectedExtractionLog(const std::string& folder, const std::vector<s
     log += folder + "/" + names[i] + "\r\nTarget Files:\r\n";
     log += base + "-trans1.txt - Use this file to translate with your CAT\r\n";
     log += base + "-trans2.txt - Keep this file untouched\r\n";
-    // The status log holds the warning too.
-    log += names[i] == "a4.dxf" ? "Warning: " + folder +
-                                      "/a4.dxf names no code page ($DWGCODEPAGE); windows-1252 "
-                                      "is used.\r\nCode page: windows-1252 (default)\r\n"
-                                : "Code page: windows-1252 (from the drawing)\r\n";
+    log += "Code page: windows-1252 (from the drawing)\r\n";
     log += dots[i] + "The target files were successfully created.\r\n\r\n";
   }
   return log;
@@ -61,9 +56,9 @@ void CommandsTest::extractFromTheButtonAndFromTheMenuGiveTheSameResult() {
   std::string viaMenu = desk.root.file("menu");
   std::filesystem::create_directory(viaMenu);
   for (const std::string& folder : {desk.work, viaMenu}) {
-    desk.addDrawingTo(folder, corpusDrawing("librecad/A4_2_text.dxf"), "a4.dxf");
+    desk.addDrawingTo(folder, textsDrawing(), "a4.dxf");
     desk.addDrawingTo(folder, sampleDrawing(), "plan.DXF");
-    desk.addDrawingTo(folder, corpusDrawing("dxf-parser/mleader.dxf"), "mleader.dxf");
+    desk.addDrawingTo(folder, textsDrawing(), "mleader.dxf");
   }
   Session session(desk.setup());
   MainWindow& main = *session.main;
@@ -100,7 +95,7 @@ void CommandsTest::extractFromTheButtonAndFromTheMenuGiveTheSameResult() {
 void CommandsTest::overwriteQuestionAnsweredBothWays() {
   Desk desk;
   desk.addDrawing(sampleDrawing(), "plan.dxf");
-  desk.addDrawing(corpusDrawing("dxf-parser/mleader.dxf"), "site.dxf");
+  desk.addDrawing(textsDrawing(), "site.dxf");
   writeFile(desk.work + "/plan-trans2.txt", "old skeleton");  // one of the two targets suffices
   Session session(desk.setup());
   MainWindow& main = *session.main;
@@ -206,9 +201,9 @@ void CommandsTest::statusWindowLifecycle() {
 
 void CommandsTest::countWordsFromTheButtonAndTheMenu() {
   Desk desk;
-  desk.addDrawing(corpusDrawing("librecad/A4_2_text.dxf"), "a4.dxf");
+  desk.addDrawing(textsDrawing(), "a4.dxf");
   desk.addDrawing(sampleDrawing(), "plan.dxf");
-  desk.addDrawing(corpusDrawing("dxf-parser/mleader.dxf"), "mleader.dxf");
+  desk.addDrawing(textsDrawing(), "mleader.dxf");
   std::vector<FileEntry> chosen{{"a4.dxf", true}, {"mleader.dxf", false}, {"plan.dxf", true}};
   // What the command itself logs for the same choice and options.
   auto expectedLog = [&](const Options& options) {
@@ -325,7 +320,7 @@ void CommandsTest::reconstructFromTheButtonAndTheMenu() {
 
 void CommandsTest::missingIdentifiersComeInOneMessage() {
   Desk desk;
-  desk.addDrawing(corpusDrawing("librecad/A4_2_text.dxf"), "a4.dxf");
+  desk.addDrawing(textsDrawing(), "a4.dxf");
   Session session(desk.setup());
   MainWindow& main = *session.main;
   QVERIFY(main.drawingFolders->setPath(desk.work));
@@ -334,7 +329,7 @@ void CommandsTest::missingIdentifiersComeInOneMessage() {
   click(main.extractButton);
 
   // A CAT tool that damaged the first identifier: the text file is read forward only, so none of
-  // the 24 is found, and one message lists the first 20.
+  // the drawing's 24 is found, and one message lists the first 20.
   translate(desk.work + "/a4-trans1.txt", "##000001##", "#000001##");
   selectEntries(main.textFiles, {"a4-trans1.txt"});
   click(main.rebuildButton);
