@@ -7,6 +7,8 @@
 
 #include "engines/extraction_scanner.h"
 #include "foundations/codecs.h"
+#include "foundations/line_reader.h"
+#include "foundations/line_writer.h"
 #include "foundations/utf8.h"
 #include "support/test_support.h"
 
@@ -171,37 +173,34 @@ TEST(FormattingRuns, SplitsAsTheScannerDidWhereNothingChanged) {
     std::u16string value = unchangedKindOfValue(random);
     if (!usesAmendedCodes(value)) values.push_back(value);
   }
+  // Each value is the text of a TEXT object of its own, so every one of them is split.
   testing::TempDir dir;
+  std::string drawing;
+  for (const auto& value : values) drawing += "AcDbText\r\n  1\r\n" + encodeUtf8(value) + "\r\n";
+  testing::writeFile(dir.file("d.dxf"), drawing);
   {
-    // Each value a TEXT of its own; its skeleton line is every third one.
-    std::string drawing;
-    for (const auto& value : values) drawing += "AcDbText\r\n  1\r\n" + encodeUtf8(value) + "\r\n";
-    testing::writeFile(dir.file("d.dxf"), drawing);
-    AnsiLineReader lines(dir.file("d.dxf"));
     UnicodeLineWriter textFile(dir.file("t1.txt"));
     UnicodeLineWriter skeletonFile(dir.file("t2.txt"));
     CodePage utf8 = CodePage::utf8();
     ScanTarget target{1021, utf8, {}, textFile, skeletonFile, {}};
+    AnsiLineReader lines(dir.file("d.dxf"));
     scanDrawing(lines, target);
     textFile.commit();
     skeletonFile.commit();
   }
   const Lines text = crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t1.txt"))));
-  Lines skeleton;
-  const Lines skeletonFile = crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t2.txt"))));
-  for (std::size_t i = 2; i < skeletonFile.size(); i += 3) skeleton.push_back(skeletonFile[i]);
-  ASSERT_EQ(skeleton.size(), values.size());
+  const Lines skeleton = crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t2.txt"))));
+  ASSERT_EQ(skeleton.size(), 3 * values.size());
 
   int count = 0;
   std::size_t textLine = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {
     Split split = splitWithIdentifiers(values[i], &count);
-    EXPECT_EQ(split.skeleton, skeleton[i]) << u8(values[i]);
+    EXPECT_EQ(split.skeleton, skeleton[3 * i + 2]) << u8(values[i]);
     for (const std::string& segment : split.segments) {
       ASSERT_LT(textLine + 1, text.size());
       EXPECT_EQ(text[textLine], identifier(static_cast<int>(textLine / 2 + 1)));
-      EXPECT_EQ(u8(resolveUnicodeEscapes(decodeUtf8(segment))), text[textLine + 1])
-          << u8(values[i]);
+      EXPECT_EQ(u8(resolveUnicodeEscapes(decodeUtf8(segment))), text[textLine + 1]) << u8(values[i]);
       textLine += 2;
     }
   }
