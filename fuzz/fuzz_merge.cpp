@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string targetPath = fuzz::scratchFolder() + "/p-trans.dxf";
   static const CodePage ansi = CodePage::windows1252();
   std::int32_t ver = flags & 1 ? 1027 : 1015;
-  MergeContext context{ver, ansi, flags & 2 ? u"SimSun" : u""};
+  MergeContext context{ver, ansi, flags & 2 ? u"SimSun" : u"", u"", nullptr};
   try {
     UnicodeLineReader skeleton(skeletonPath);
     UnicodeLineReader text(textPath);

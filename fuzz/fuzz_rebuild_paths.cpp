@@ -98,7 +98,8 @@ void comparePlainLines(const std::string& skeletonPath, const std::string& textP
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  // First byte: version and font; the rest: skeleton, a 0xFF 0x00 0xFF separator, text file.
+  // First byte: version, font, text styles' font file and code page; the rest: skeleton, a
+  // 0xFF 0x00 0xFF separator, text file.
   std::uint8_t flags = data[0];
   std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
   std::size_t cut = rest.find(std::string_view("\xFF\x00\xFF", 3));
@@ -106,11 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view textBytes = cut == std::string_view::npos ? "" : rest.substr(cut + 3);
   std::string skeletonPath = fuzz::writeScratch("p-trans2.txt", skeletonBytes);
   std::string textPath = fuzz::writeScratch("p-trans1.txt", textBytes);
-  static const CodePage ansi = CodePage::windows1252();
+  static const CodePage western = CodePage::windows1252();
+  static const CodePage gbk = CodePage::open("windows-936");  // values cut by bytes
+  const CodePage& ansi = flags & 16 ? gbk : western;
   std::int32_t ver = flags & 1 ? 1027 : 1015;
   // A font name that holds line breaks makes a merged line read back as several.
   std::u16string font = flags & 2 ? (flags & 4 ? u"Sim\r\nS\nun" : u"SimSun") : u"";
-  MergeContext context{ver, ansi, font};
+  MergeContext context{ver, ansi, font, flags & 8 ? u"simsun.ttc" : u"", nullptr};
   if (inOnePass(skeletonPath, textPath, context) != inTwoPasses(skeletonPath, textPath, context))
     fuzz::fail("one pass and merge followed by re-splitting differ");
   comparePlainLines(skeletonPath, textPath, context);

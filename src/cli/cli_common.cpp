@@ -1,14 +1,14 @@
 #include "cli_common.h"
 
+#include "foundations/drawing_code_page.h"
 #include "foundations/error.h"
 
 namespace lexdraft {
 
 void addCodePageOption(CLI::App& command, CommonOptions& common) {
-  command
-      .add_option("--codepage", common.codepage,
-                  "The system ANSI code page of drawings up to AC1018")
-      ->default_val("windows-1252");
+  command.add_option("--codepage", common.codepage,
+                     "The code page of drawings up to AC1018, e.g. windows-1251 or ANSI_1251 "
+                     "(default: the one each drawing names, else windows-1252)");
 }
 
 void addAnswerOptions(CLI::App& command, CommonOptions& common) {
@@ -23,9 +23,11 @@ AnswerMode answerMode(const CommonOptions& common) {
   return AnswerMode::Ask;
 }
 
-CodePage openCodePage(const CommonOptions& common) {
+CodePageChoice codePageChoice(const CommonOptions& common) {
+  if (common.codepage.empty()) return CodePageChoice::fromDrawing(CodePage::windows1252());
   try {
-    return CodePage::open(common.codepage);
+    std::optional<std::string> drawingName = codePageForDrawingName(common.codepage);
+    return CodePage::open(drawingName.value_or(common.codepage));
   } catch (const Error& e) {
     throw CLI::ValidationError("--codepage", e.cause());
   }

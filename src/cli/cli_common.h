@@ -5,13 +5,13 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "commands/code_page_choice.h"
 #include "commands/selection.h"
-#include "foundations/code_page.h"
 
 namespace lexdraft {
 
 struct CommonOptions {
-  std::string codepage = "windows-1252";
+  std::string codepage;  // empty: each drawing's own
   bool yes = false;
   bool no = false;
 };
@@ -19,8 +19,10 @@ struct CommonOptions {
 void addCodePageOption(CLI::App& command, CommonOptions& common);
 void addAnswerOptions(CLI::App& command, CommonOptions& common);
 AnswerMode answerMode(const CommonOptions& common);
-// Opens the code page named on the command line; a wrong name is a usage error.
-CodePage openCodePage(const CommonOptions& common);
+// The code page named on the command line (a converter name such as "windows-1251" or a drawing's
+// name for it such as "ANSI_1251"), or else each drawing's own with windows-1252 as the default;
+// a wrong name is a usage error.
+CodePageChoice codePageChoice(const CommonOptions& common);
 // Files named on the command line, each a selected entry used as given.
 std::vector<FileEntry> entriesFor(const std::vector<std::string>& paths);
 int exitStatusFor(const CommandOutcome& outcome);

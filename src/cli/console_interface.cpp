@@ -105,6 +105,12 @@ void ConsoleInterface::showMessage(const Message& message) {
   streams_.err << withPlatformLineEnds(message.text) << "\n" << std::flush;
 }
 
+void ConsoleInterface::warn(std::string_view text) {
+  eraseBar();
+  streams_.out.flush();
+  streams_.err << "Warning: " << text << "\n" << std::flush;
+}
+
 void ConsoleInterface::reportProgress(std::uint64_t done, std::uint64_t total) {
   if (!streams_.interactive || total < kBarThreshold) return;
   if (done >= total) {

@@ -97,7 +97,7 @@ std::function<int(ConsoleStreams)> addCountCommand(CLI::App& app) {
       ->required()
       ->check(CLI::ExistingFile);
   return [args](ConsoleStreams streams) {
-    CodePage ansi = openCodePage(args->common);
+    CodePageChoice codePages = codePageChoice(args->common);
     Options options;
     options.ignoreWordsWithDigits = args->ignoreNumbers;
     options.mtext = args->mtext;
@@ -109,8 +109,8 @@ std::function<int(ConsoleStreams)> addCountCommand(CLI::App& app) {
     ConsoleStreams uiStreams{args->json ? discard : streams.out, streams.err, streams.in,
                              streams.interactive, !args->json && streams.outIsTerminal};
     ConsoleInterface ui(uiStreams, AnswerMode::AlwaysNo);
-    CountResult result =
-        countSelection("", entriesFor(args->drawings), options, ansi, digitGroupingSeparator(), ui);
+    CountResult result = countSelection("", entriesFor(args->drawings), options, codePages,
+                                        digitGroupingSeparator(), ui);
     if (args->json && !result.outcome.failed) writeJson(streams.out, result);
     return exitStatusFor(result.outcome);
   };

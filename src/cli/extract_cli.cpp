@@ -37,7 +37,7 @@ std::function<int(ConsoleStreams)> addExtractCommand(CLI::App& app) {
       ->required()
       ->check(CLI::ExistingFile);
   return [args](ConsoleStreams streams) {
-    CodePage ansi = openCodePage(args->common);
+    CodePageChoice codePages = codePageChoice(args->common);
     Options options;
     options.mtext = args->mtext;
     options.dtext = args->dtext;
@@ -45,7 +45,8 @@ std::function<int(ConsoleStreams)> addExtractCommand(CLI::App& app) {
     options.otherObjects = args->other;
     options.includeCoordinates = args->coordinates;
     ConsoleInterface ui(streams, answerMode(args->common));
-    CommandOutcome outcome = extractSelection("", entriesFor(args->drawings), options, ansi, ui);
+    CommandOutcome outcome =
+        extractSelection("", entriesFor(args->drawings), options, codePages, ui);
     return exitStatusFor(outcome);
   };
 }

@@ -11,6 +11,7 @@ namespace {
 struct RebuildArguments {
   CommonOptions common;
   std::string font;
+  std::string styleFont;
   std::vector<std::string> textFiles;
 };
 
@@ -23,22 +24,26 @@ std::function<int(ConsoleStreams)> addRebuildCommand(CLI::App& app) {
       "Join each translated text file (-trans1.txt) and its skeleton (-trans2.txt) into a drawing "
       "(-trans.dxf)");
   cmd->add_option("--font", args->font,
-                  "Replace the font named in the texts' inline font codes (\\f) by this font");
+                  "Replace the font named in the texts' inline font codes by this font; SHX font "
+                  "codes (\\F) become codes of this font too");
+  cmd->add_option("--style-font", args->styleFont,
+                  "Give every text style this font file (e.g. simsun.ttc) and clear its big font");
   addAnswerOptions(*cmd, args->common);
   addCodePageOption(*cmd, args->common);
   cmd->add_option("TEXTFILE", args->textFiles, "Translated text files (NAME-trans1.txt)")
       ->required()
       ->check(CLI::ExistingFile);
   return [args](ConsoleStreams streams) {
-    CodePage ansi = openCodePage(args->common);
+    CodePageChoice codePages = codePageChoice(args->common);
     Options options;
     if (!args->font.empty()) {
       options.replaceFont = 1;
       options.replacementFontName = args->font;
     }
+    options.styleFontFile = args->styleFont;
     ConsoleInterface ui(streams, answerMode(args->common));
     CommandOutcome outcome =
-        reconstructSelection("", entriesFor(args->textFiles), options, ansi, ui);
+        reconstructSelection("", entriesFor(args->textFiles), options, codePages, ui);
     return exitStatusFor(outcome);
   };
 }

@@ -16,18 +16,25 @@ constexpr SelectionRun kRun{
     true,
 };
 
+struct CountedDrawing {
+  std::uint64_t words = 0;
+  DrawingCodePage codePage;
+};
+
 // Throws lexdraft::Error, with the file and the cause.
-std::uint64_t countDrawing(const std::string& path, const Options& options, const CodePage& ansi,
-                           UserInterface& ui) {
+CountedDrawing countDrawing(const std::string& path, const Options& options,
+                            const CodePageChoice& codePages, UserInterface& ui) {
   auto drawing = openAtVersion<AnsiLineReader>(path, [&](AnsiLineReader& probe) {
     checkAsciiDrawing(probe.peek(kDrawingCheckBytes), path);
   });
+  DrawingCodePage codePage =
+      codePageForDrawing(codePages, drawing.version, drawing.codePageName, path);
   ProgressDots progress(ui, drawing.lines);
-  const WordCountTarget target{drawing.version, ansi, scanOptionsFor(options),
+  const WordCountTarget target{drawing.version, codePage.page, scanOptionsFor(options),
                                ignoresWordsWithDigits(options), progress.callback()};
-  const DrawingWords counted = countDrawingWords(drawing.lines, target);
+  const std::uint64_t words = countDrawingWords(drawing.lines, target).words;
   progress.finish();
-  return counted.words;
+  return CountedDrawing{words, std::move(codePage)};
 }
 
 }  // namespace
@@ -44,17 +51,20 @@ std::string formatCount(std::uint64_t n, std::string_view separator) {
 }
 
 CountResult countSelection(const std::string& folder, const std::vector<FileEntry>& entries,
-                           const Options& options, const CodePage& ansi,
+                           const Options& options, const CodePageChoice& codePages,
                            const std::string& groupingSeparator, UserInterface& ui) {
   CountResult result;
   SelectionSteps steps;
   steps.eachEntry = [&](const std::string& path) {
     ui.appendLog(path);
-    std::uint64_t words = countDrawing(path, options, ansi, ui);
-    result.totalWords += words;
-    result.drawings.push_back(DrawingCount{path, words});
+    CountedDrawing counted = countDrawing(path, options, codePages, ui);
+    result.totalWords += counted.words;
+    result.drawings.push_back(DrawingCount{path, counted.words});
     ++result.outcome.completed;
-    ui.appendLog("   -   Word count: " + formatCount(words, groupingSeparator) + "\r\n");
+    ui.appendLog("   -   Word count: " + formatCount(counted.words, groupingSeparator) + "\r\n");
+    // After the count's line, which holds the drawing and its count alone.
+    if (!counted.codePage.warning.empty()) ui.warn(counted.codePage.warning);
+    ui.appendLog(counted.codePage.logLine);
   };
   steps.afterEntries = [&] {
     ui.appendLog("Total Word count: " + formatCount(result.totalWords, groupingSeparator) + "\r\n");

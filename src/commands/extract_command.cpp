@@ -25,8 +25,8 @@ constexpr std::string_view kOverwriteQuestion =
     "file(s)?";
 
 // Throws lexdraft::Error.
-void extractDrawing(const DrawingPairNames& names, const Options& options, const CodePage& ansi,
-                    UserInterface& ui) {
+void extractDrawing(const DrawingPairNames& names, const Options& options,
+                    const CodePageChoice& codePages, UserInterface& ui) {
   std::optional<UnicodeLineWriter> textFile;
   std::optional<UnicodeLineWriter> skeletonFile;
   auto drawing = openAtVersion<AnsiLineReader>(names.drawing, [&](AnsiLineReader& probe) {
@@ -34,8 +34,12 @@ void extractDrawing(const DrawingPairNames& names, const Options& options, const
     textFile.emplace(names.textFile);
     skeletonFile.emplace(names.skeletonFile);
   });
+  DrawingCodePage codePage =
+      codePageForDrawing(codePages, drawing.version, drawing.codePageName, names.drawing);
+  if (!codePage.warning.empty()) ui.warn(codePage.warning);
+  ui.appendLog(codePage.logLine);
   ProgressDots progress(ui, drawing.lines);
-  ScanTarget target{drawing.version, ansi,          scanOptionsFor(options),
+  ScanTarget target{drawing.version, codePage.page, scanOptionsFor(options),
                     *textFile,       *skeletonFile, progress.callback()};
   scanDrawing(drawing.lines, target);
   progress.finish();
@@ -46,7 +50,8 @@ void extractDrawing(const DrawingPairNames& names, const Options& options, const
 }  // namespace
 
 CommandOutcome extractSelection(const std::string& folder, const std::vector<FileEntry>& entries,
-                                const Options& options, const CodePage& ansi, UserInterface& ui) {
+                                const Options& options, const CodePageChoice& codePages,
+                                UserInterface& ui) {
   CommandOutcome outcome;
   OverwriteQuestion overwrite(kOverwriteQuestion);
   SelectionSteps steps;
@@ -58,7 +63,7 @@ CommandOutcome extractSelection(const std::string& folder, const std::vector<Fil
     ui.appendLog(names.skeletonFile + " - Keep this file untouched\r\n");
     ui.showStatusWindow();
     if (overwrite.allows(ui, {&names.textFile, &names.skeletonFile})) {
-      extractDrawing(names, options, ansi, ui);
+      extractDrawing(names, options, codePages, ui);
       ui.appendLog("The target files were successfully created.\r\n\r\n");
       ++outcome.completed;
     } else {

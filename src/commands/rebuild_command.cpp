@@ -22,8 +22,8 @@ constexpr std::string_view kOverwriteQuestion =
     "WARNING: Target file already exist!\r\nDo you want to override it?";
 
 // Returns the identifiers the text file lacked. Throws lexdraft::Error.
-std::vector<std::string> reconstructPair(const PairNames& names, std::string_view replacementFont,
-                                         const CodePage& ansi) {
+std::vector<std::string> reconstructPair(const PairNames& names, const Options& options,
+                                         const CodePageChoice& codePages, UserInterface& ui) {
   // Without its skeleton a pair can only give an empty drawing; that is no success.
   if (!fileExists(names.skeletonFile)) {
     throw Error(names.skeletonFile, 0,
@@ -33,19 +33,30 @@ std::vector<std::string> reconstructPair(const PairNames& names, std::string_vie
   UnicodeLineReader textFile(names.textFilePath, UnicodeLineReader::IfMissing::ReadAsEmpty);
   AnsiLineWriter intermediate(names.intermediateDrawing);
   auto skeleton = openAtVersion<UnicodeLineReader>(names.skeletonFile, [](UnicodeLineReader&) {});
+  DrawingCodePage codePage =
+      codePageForDrawing(codePages, skeleton.version, skeleton.codePageName, names.skeletonFile);
+  if (!codePage.warning.empty()) ui.warn(codePage.warning);
+  ui.appendLog(codePage.logLine);
   AnsiLineWriter target(names.targetDrawing);
-  MergeContext context{skeleton.version, ansi, decodeUtf8(replacementFont)};
-  return rebuildInOnePass(skeleton.lines, textFile, intermediate, target, context);
+  FontChanges fontChanges;
+  MergeContext context{skeleton.version, codePage.page, decodeUtf8(replacementFont(options)),
+                       decodeUtf8(options.styleFontFile), &fontChanges};
+  std::vector<std::string> missing =
+      rebuildInOnePass(skeleton.lines, textFile, intermediate, target, context);
+  if (!context.replacementFont.empty() || !context.styleFontFile.empty()) {
+    ui.appendLog("Font codes changed: " + std::to_string(fontChanges.fontCodes) +
+                 ", text styles changed: " + std::to_string(fontChanges.textStyles) + "\r\n");
+  }
+  return missing;
 }
 
 }  // namespace
 
 CommandOutcome reconstructSelection(const std::string& folder,
                                     const std::vector<FileEntry>& entries, const Options& options,
-                                    const CodePage& ansi, UserInterface& ui) {
+                                    const CodePageChoice& codePages, UserInterface& ui) {
   CommandOutcome outcome;
   OverwriteQuestion overwrite(kOverwriteQuestion);
-  const std::string font = replacementFont(options);
   SelectionSteps steps;
   steps.eachEntry = [&](const std::string& textFilePath) {
     PairNames names = pairNamesFor(textFilePath);
@@ -56,7 +67,7 @@ CommandOutcome reconstructSelection(const std::string& folder,
                  " - Use this with AutoCAD or Compatible Software to finalize editing\r\n");
     ui.showStatusWindow();
     if (overwrite.allows(ui, {&names.targetDrawing})) {
-      std::vector<std::string> missing = reconstructPair(names, font, ansi);
+      std::vector<std::string> missing = reconstructPair(names, options, codePages, ui);
       if (missing.empty()) {
         ui.appendLog("DXF File successfully created!\r\n\r\n");
       } else {

@@ -9,4 +9,8 @@ void UserInterface::reportMissingIdentifiers(const std::vector<std::string>& ide
   }
 }
 
+void UserInterface::warn(std::string_view text) {
+  appendLog("Warning: " + std::string(text) + "\r\n");
+}
+
 }  // namespace lexdraft

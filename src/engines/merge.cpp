@@ -28,12 +28,20 @@ bool identifierAt(std::u16string_view line, std::size_t p) {
          line[p + 8] == u'#' && line[p + 9] == u'#' && line[p + 2] >= u'0' && line[p + 2] <= u'9';
 }
 
+// Drawings up to AC1018 in a code page whose upper half is Latin-1 (windows-1252) get every
+// character below U+0100 back as the byte of its value, as they always have.
+bool writesLatin1Bytes(const MergeContext& context) {
+  return !isUtf8Version(context.ver) && context.ansi.keepsLatin1UpperHalf();
+}
+
 // Segment texts and lines without identifiers. UTF-8 drawings can hold every character, and
 // escapes there would reach every reader that does not decode them in names as "\U+5E03...", so
-// only older drawings get them.
+// only older drawings get them: with a Latin-1 upper half for every character above U+00FF, in
+// any other code page for the characters it lacks.
 void appendText(const MergeContext& context, std::u16string_view text, std::string& out) {
   // Most drawing lines are short and ASCII, which every version writes as it is: copy that run.
-  const char16_t limit = isUtf8Version(context.ver) ? 0x80 : 0x100;
+  const bool latin1 = writesLatin1Bytes(context);
+  const char16_t limit = latin1 ? 0x100 : 0x80;
   std::size_t i = 0;
   for (; i < text.size(); ++i) {
     char16_t u = text[i];
@@ -43,8 +51,10 @@ void appendText(const MergeContext& context, std::u16string_view text, std::stri
   if (i == text.size()) return;
   if (isUtf8Version(context.ver)) {
     appendEncodedDrawingText(text.substr(i), context.ver, context.ansi, out);
-  } else {
+  } else if (latin1) {
     appendEscapedNonLatin1Bytes(text.substr(i), out);
+  } else {
+    context.ansi.appendEncodedOrEscaped(text.substr(i), out);
   }
 }
 
@@ -80,12 +90,16 @@ bool isFontNameEnd(std::u16string_view c) {
 // unit, or the two of a surrogate pair; next is the code unit after it (0 at the end of the line).
 void replaceFontCode(MergeState& state, const MergeContext& context, std::u16string_view c,
                      char16_t next, std::string& out) {
+  const bool escapedBackslash = state.afterEscapingBackslash;
+  state.afterEscapingBackslash = c == u"\\" && !escapedBackslash;
   if (state.fontStep > 0) {
     ++state.fontStep;
     if (state.fontStep == 2) {
-      appendMarkerCharacters(context, c, out);  // the "f" of "\f"
+      // The "f" of "\f"; an SHX code's "F" becomes one too, since the new font is no SHX font.
+      appendMarkerCharacters(context, u"f", out);
     } else if (state.fontStep == 3) {
       appendEncodedDrawingText(context.replacementFont, context.ver, context.ansi, out);
+      if (context.fontChanges) ++context.fontChanges->fontCodes;
     } else if (isFontNameEnd(c)) {
       state.fontStep = 0;
       appendMarkerCharacters(context, c, out);
@@ -93,7 +107,8 @@ void replaceFontCode(MergeState& state, const MergeContext& context, std::u16str
   } else {
     appendMarkerCharacters(context, c, out);
   }
-  if (c == u"\\" && next == u'f') state.fontStep = 1;
+  // "\\F" is a backslash and an F, not a code.
+  if (c == u"\\" && (next == u'f' || (next == u'F' && !escapedBackslash))) state.fontStep = 1;
 }
 
 // Searches the text file forward for the identifier "##" + digits and appends its segment text.
@@ -161,15 +176,29 @@ void mergeLine(MergeState& state, const MergeContext& context, UnicodeLineReader
   if (!replacing) appendMarkerCharacters(context, line.substr(runStart), out);
 }
 
+bool appendTextStyleFont(MergeState& state, const MergeContext& context, std::u16string_view line,
+                         std::string& out) {
+  switch (state.textStyles.next(line)) {
+    case TextStyleLines::Kind::FontFile:
+      appendText(context, context.styleFontFile, out);
+      return true;
+    case TextStyleLines::Kind::BigFont:
+      return true;
+    case TextStyleLines::Kind::Other:
+      break;
+  }
+  return false;
+}
+
 bool appendPlainLine(const MergeContext& context, std::u16string_view line, LineBuffer& out) {
-  // A unit is copied as a byte when it is 1 to 7F (UTF-8 drawings) or 1 to FF (older ones); a "#"
-  // sends the line to the full rules. Four units at a time, then one at a time.
+  // A unit is copied as a byte when it is 1 to 7F, or 1 to FF where appendText writes those as
+  // their bytes; a "#" sends the line to the full rules. Four units at a time, then one at a time.
   constexpr std::uint64_t kOnes = 0x0001000100010001;
   constexpr std::uint64_t kTops = 0x8000800080008000;
   constexpr std::uint64_t kHashes = 0x0023002300230023;
-  const bool utf8 = isUtf8Version(context.ver);
-  const std::uint64_t tooHigh = utf8 ? 0xFF80FF80FF80FF80 : 0xFF00FF00FF00FF00;
-  const char16_t limit = utf8 ? 0x80 : 0x100;
+  const bool latin1 = writesLatin1Bytes(context);
+  const std::uint64_t tooHigh = latin1 ? 0xFF00FF00FF00FF00 : 0xFF80FF80FF80FF80;
+  const char16_t limit = latin1 ? 0x100 : 0x80;
   auto hasZeroUnit = [&](std::uint64_t w) { return (w - kOnes) & ~w & kTops; };
   const std::size_t n = line.size();
   if (n == 1 && line[0] == u' ') return false;

@@ -10,6 +10,7 @@
 #include "engines/merge.h"
 #include "foundations/line_reader.h"
 #include "line_buffer.h"
+#include "text_style_lines.h"
 
 namespace lexdraft {
 
@@ -21,7 +22,10 @@ struct MergeState {
   // Position inside a font code whose name is being replaced; 0 outside one. Not reset at line
   // ends, so an unclosed name goes on being dropped on the next marker line.
   int fontStep = 0;
+  // The character before was a backslash that escapes the next one ("\\").
+  bool afterEscapingBackslash = false;
   bool found = false;
+  TextStyleLines textStyles;  // followed only when text styles get a new font file
   // Identifiers ("##000007##") the text file lacked, in skeleton order.
   std::vector<std::string> missingIdentifiers;
 };
@@ -33,6 +37,12 @@ template <class OnLine>
 std::vector<std::string> mergeLines(UnicodeLineReader& skeleton, UnicodeLineReader& textFile,
                                     const MergeContext& context, LineBuffer& intermediate,
                                     OnLine&& onLine);
+
+// When text styles get a new font file: appends the file in place of a text style's font file
+// value, nothing in place of its big font, and returns true; returns false for every other line.
+// Must see every skeleton line, in order.
+bool appendTextStyleFont(MergeState& state, const MergeContext& context, std::u16string_view line,
+                         std::string& out);
 
 // Writes a skeleton line without "#" whose characters all go out as single bytes (as most lines
 // do) straight into the buffer, without its line end; false, writing nothing, for any other line.
@@ -49,9 +59,13 @@ std::vector<std::string> mergeLines(UnicodeLineReader& skeleton, UnicodeLineRead
   MergeState state;
   std::string out;
   std::u16string_view line;
+  const bool styleFonts = !context.styleFontFile.empty();
   while (skeleton.next(line)) {
     const std::size_t start = intermediate.size();
-    if (!appendPlainLine(context, line, intermediate)) {
+    out.clear();
+    if (styleFonts && appendTextStyleFont(state, context, line, out)) {
+      intermediate.append(out);
+    } else if (!appendPlainLine(context, line, intermediate)) {
       out.clear();
       mergeLine(state, context, textFile, line, out);
       intermediate.append(out);
@@ -59,6 +73,7 @@ std::vector<std::string> mergeLines(UnicodeLineReader& skeleton, UnicodeLineRead
     onLine(intermediate.since(start), start);
     intermediate.endLine();
   }
+  if (context.fontChanges) context.fontChanges->textStyles += state.textStyles.stylesMet();
   return std::move(state.missingIdentifiers);
 }
 

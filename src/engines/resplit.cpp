@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "foundations/byte_chunks.h"
 #include "foundations/codecs.h"
 
 namespace lexdraft {
@@ -106,6 +107,31 @@ void writeChunks(ResplitState& state, ResplitTarget& out, View<Char> value) {
   }
 }
 
+// Where a value is cut by bytes; none when it fits in one chunk.
+template <class Char>
+void findByteCuts(ResplitTarget& out, View<Char> value) {
+  if constexpr (std::is_same_v<Char, char16_t>) {
+    out.cuts = chunkCutsByBytes(value, out.ansi);
+  } else {
+    out.cuts.clear();
+    if (value.size() <= kMaxChunkBytes) return;  // ASCII: a byte a character
+    out.widened.assign(value.begin(), value.end());
+    out.cuts = chunkCutsByBytes(out.widened, out.ansi);
+  }
+}
+
+template <class Char>
+void writeByteChunks(ResplitTarget& out, View<Char> value) {
+  std::size_t from = 0;
+  for (std::size_t cut : out.cuts) {
+    writeCode(out, "  3");
+    writeValue(out, value.substr(from, cut - from));
+    from = cut;
+  }
+  writeCode(out, "  1");
+  writeValue(out, value.substr(from));
+}
+
 template <class Char>
 void handleDecodedLine(ResplitState& state, ResplitTarget& out, View<Char> line) {
   if (startsWithAcdbAnyCase(line)) state.inMText = sameAs(line, "AcDbMText");
@@ -121,10 +147,19 @@ void handleDecodedLine(ResplitState& state, ResplitTarget& out, View<Char> line)
     state.held3 = 2;
   }
   if (state.held1) {
-    if (line.size() > kChunkLength && !contains(line, "OPEN:")) {
-      writeChunks(state, out, line);
+    bool longValue = line.size() > kChunkLength;
+    if (out.cutByBytes) {
+      findByteCuts(out, line);
+      longValue = !out.cuts.empty();
+    }
+    if (longValue && !contains(line, "OPEN:")) {
+      if (out.cutByBytes) {
+        writeByteChunks(out, line);
+      } else {
+        writeChunks(state, out, line);
+      }
       state.held3 = 2;
-    } else if (line.size() > kChunkLength) {
+    } else if (longValue) {
       writeCode(out, "  1");
       writeValue(out, line);
       state.held3 = 2;
@@ -199,8 +234,10 @@ bool keepsAscii(const CodePage& ansi) {
 }  // namespace
 
 ResplitTarget resplitTargetFor(AnsiLineWriter& target, std::int32_t ver, const CodePage& ansi) {
-  return ResplitTarget{
-      LineBuffer(target), ver, ansi, isUtf8Version(ver) || keepsAscii(ansi), {}, {}};
+  ResplitTarget out{
+      LineBuffer(target), ver, ansi, isUtf8Version(ver) || keepsAscii(ansi), {}, {}, false, {}, {}};
+  out.cutByBytes = !isUtf8Version(ver) && ansi.isMultiByte();
+  return out;
 }
 
 bool resplitCopiesUnchanged(const ResplitState& state, const ResplitTarget& target,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engines/resplit.h"
 #include "foundations/code_page.h"
@@ -34,6 +35,9 @@ struct ResplitTarget {
   bool asciiAsIs = false;  // lines of bytes 01 to 7F are their own characters and go out as read
   std::u16string decoded;
   std::string encoded;
+  bool cutByBytes = false;  // values are cut by the bytes of a multi-byte code page
+  std::u16string widened;
+  std::vector<std::size_t> cuts;
 };
 
 ResplitTarget resplitTargetFor(AnsiLineWriter& target, std::int32_t ver, const CodePage& ansi);

@@ -1,6 +1,7 @@
 #include "foundations/code_page.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
 #include <array>
@@ -19,12 +20,16 @@ struct CodePage::Impl {
   // Single byte: byte -> unit, and unit -> byte + 1 (0: not in the code page).
   std::array<char16_t, 256> toUnit{};
   std::vector<std::uint16_t> toByte;
+  bool keepsLatin1UpperHalf = false;
   // Multi-byte code pages go through ICU; a converter is not reentrant.
   mutable std::mutex mutex;
   UConverter* converter = nullptr;
+  // The same code page writing "\U+XXXX" for what it lacks.
+  UConverter* escapingConverter = nullptr;
 
   ~Impl() {
     if (converter) ucnv_close(converter);
+    if (escapingConverter) ucnv_close(escapingConverter);
   }
 };
 
@@ -77,6 +82,28 @@ void buildSingleByteTables(UConverter* cnv, CodePage::Impl& impl) {
   }
 }
 
+void appendEscape(char16_t unit, std::string& out) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  const char escape[7] = {'\\',
+                          'U',
+                          '+',
+                          kDigits[(unit >> 12) & 0xF],
+                          kDigits[(unit >> 8) & 0xF],
+                          kDigits[(unit >> 4) & 0xF],
+                          kDigits[unit & 0xF]};
+  out.append(escape, 7);
+}
+
+// ICU calls this for every character the code page lacks (and for lone surrogates).
+void writeEscapes(const void*, UConverterFromUnicodeArgs* args, const UChar* codeUnits,
+                  int32_t length, UChar32, UConverterCallbackReason reason, UErrorCode* status) {
+  if (reason > UCNV_IRREGULAR) return;  // reset, close, clone: nothing to write
+  std::string escapes;
+  for (int32_t i = 0; i < length; ++i) appendEscape(codeUnits[i], escapes);
+  *status = U_ZERO_ERROR;
+  ucnv_cbFromUWriteBytes(args, escapes.data(), static_cast<int32_t>(escapes.size()), 0, status);
+}
+
 }  // namespace
 
 CodePage CodePage::open(std::string_view name) {
@@ -92,6 +119,9 @@ CodePage CodePage::open(std::string_view name) {
     impl->kind = Impl::Kind::SingleByte;
     buildSingleByteTables(cnv, *impl);
     ucnv_close(cnv);
+    impl->keepsLatin1UpperHalf = true;
+    for (char16_t u = 0xA0; u <= 0xFF; ++u)
+      impl->keepsLatin1UpperHalf = impl->keepsLatin1UpperHalf && impl->toByte[u] == u + 1;
     return CodePage(std::move(impl));
   }
   impl->kind = Impl::Kind::MultiByte;
@@ -99,6 +129,10 @@ CodePage CodePage::open(std::string_view name) {
   ucnv_setFallback(cnv, false);
   ucnv_setSubstChars(cnv, "?", 1, &status);
   impl->converter = cnv;
+  impl->escapingConverter = openConverter(name);
+  ucnv_setFallback(impl->escapingConverter, false);
+  ucnv_setFromUCallBack(impl->escapingConverter, writeEscapes, nullptr, nullptr, nullptr, &status);
+  if (U_FAILURE(status)) throw Error("", 0, "cannot set up the code page \"" + impl->name + "\"");
   return CodePage(std::move(impl));
 }
 
@@ -120,6 +154,12 @@ bool CodePage::isSingleByte() const {
 }
 bool CodePage::isUtf8() const {
   return impl_->kind == Impl::Kind::Utf8;
+}
+bool CodePage::isMultiByte() const {
+  return impl_->kind == Impl::Kind::MultiByte;
+}
+bool CodePage::keepsLatin1UpperHalf() const {
+  return impl_->keepsLatin1UpperHalf;
 }
 
 void CodePage::appendDecoded(std::string_view bytes, std::u16string& out) const {
@@ -179,6 +219,41 @@ void CodePage::appendEncoded(std::u16string_view text, std::string& out) const {
       out.resize(start + capacity);
       int32_t len = ucnv_fromUChars(
           impl_->converter, out.data() + start, static_cast<int32_t>(capacity),
+          reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &status);
+      out.resize(start + (U_SUCCESS(status) ? len : 0));
+      return;
+    }
+  }
+}
+
+void CodePage::appendEncodedOrEscaped(std::u16string_view text, std::string& out) const {
+  switch (impl_->kind) {
+    case Impl::Kind::Utf8:
+      appendEncodedUtf8(text, out);
+      return;
+    case Impl::Kind::SingleByte: {
+      out.reserve(out.size() + text.size());
+      for (char16_t u : text) {
+        std::uint16_t b = impl_->toByte[u];
+        if (b != 0) {
+          out.push_back(static_cast<char>(b - 1));
+        } else {
+          appendEscape(u, out);
+        }
+      }
+      return;
+    }
+    case Impl::Kind::MultiByte: {
+      if (text.empty()) return;
+      std::lock_guard lock(impl_->mutex);
+      UErrorCode status = U_ZERO_ERROR;
+      ucnv_resetFromUnicode(impl_->escapingConverter);
+      std::size_t start = out.size();
+      // An escape takes seven bytes for one code unit.
+      std::size_t capacity = text.size() * 7 + 4;
+      out.resize(start + capacity);
+      int32_t len = ucnv_fromUChars(
+          impl_->escapingConverter, out.data() + start, static_cast<int32_t>(capacity),
           reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &status);
       out.resize(start + (U_SUCCESS(status) ? len : 0));
       return;

@@ -29,12 +29,16 @@
 #include "metrics.h"
 #include "shell/about_text.h"
 #include "shell/hand_off.h"
+#include "shell/key_value_settings.h"
 #include "window_interface.h"
 
 namespace lexdraft::gui {
 namespace {
 
 constexpr const char* kDriveNotReady = "Drive not ready, please try another drive";
+// lexdraft.ini: the Options dialog's code page, a converter name or this word.
+constexpr const char* kCodePageKey = "codepage";
+constexpr const char* kFromTheDrawing = "drawing";
 
 template <typename Control>
 Control* place(Control* control, const char* name, QRect where) {
@@ -148,14 +152,22 @@ void MainWindow::buildRightBrowser(QWidget* client) {
   QPalette grey = fontExampleLabel->palette();
   grey.setColor(QPalette::WindowText, Qt::gray);
   fontExampleLabel->setPalette(grey);
+  styleFontLabel = place(new QLabel("Style Font File:", client), "styleFontLabel",
+                         twipsRect(7980, 6960, 1680, 315));
+  styleFontLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  styleFontFile = place(new QLineEdit(client), "styleFontFile", twipsRect(9720, 6960, 2295, 315));
+  styleFontFile->setPlaceholderText("(Ex.simsun.ttc)");
+  styleFontFile->setToolTip(
+      "Every text style of the drawing gets this font file, and its big font is cleared");
+  styleFontLabel->setBuddy(styleFontFile);
   refreshTextFilesButton = place(new Button("Refresh List", client), "refreshTextFilesButton",
-                                 twipsRect(8160, 7080, 1575, 615));
+                                 twipsRect(8160, 7440, 1575, 615));
   rebuildButton = place(new Button("Re-Construct DXF", client), "rebuildButton",
-                        twipsRect(9960, 7080, 2055, 615));
+                        twipsRect(9960, 7440, 2055, 615));
   openInWordButton = place(new Button("Open with MS Word", client), "openInWordButton",
-                           twipsRect(6720, 7920, 1215, 615));
+                           twipsRect(6720, 8280, 1215, 615));
   samePathButton =
-      place(new Button("< Same Path", client), "samePathButton", twipsRect(8160, 7920, 1575, 615));
+      place(new Button("< Same Path", client), "samePathButton", twipsRect(8160, 8280, 1575, 615));
   for (QPushButton* button :
        {refreshTextFilesButton, rebuildButton, openInWordButton, samePathButton})
     button->setFont(tahoma(9.6));
@@ -227,11 +239,20 @@ void MainWindow::applySettingsFile() {
       [this](int value) { optionsDialog_->otherObjects->setValue(value); },
   };
   reserved_ = loadSettings(machine_.settings, machine_.homeFolder, targets);
+  KeyValueSettings more = KeyValueSettings::load(keyValueSettingsPath(machine_.settings.filePath));
+  std::optional<std::string> codePage = more.get(kCodePageKey);
+  optionsDialog_->setCodePageName(codePage && *codePage != kFromTheDrawing ? *codePage : "");
 }
 
 void MainWindow::saveSettings() {
   try {
     lexdraft::saveSettings(machine_.settings.filePath, currentSettings());
+    // Read again first: other settings of the file stay as they are.
+    const std::string morePath = keyValueSettingsPath(machine_.settings.filePath);
+    KeyValueSettings more = KeyValueSettings::load(morePath);
+    std::string codePage = optionsDialog_->codePageName();
+    more.set(kCodePageKey, codePage.empty() ? kFromTheDrawing : codePage);
+    more.save(morePath);
   } catch (const std::exception& e) {
     messages_.show(this, Message{std::string("The settings could not be saved.\r\n") + e.what(), "",
                                  Icon::Exclamation});
@@ -248,7 +269,14 @@ Options MainWindow::currentOptions() const {
   options.includeCoordinates = includeCoordinates->value();
   options.replaceFont = replaceFont->value();
   options.replacementFontName = utf8(replacementFontName->text());
+  options.styleFontFile = utf8(styleFontFile->text().trimmed());
   return options;
+}
+
+CodePageChoice MainWindow::currentCodePages() const {
+  std::string name = optionsDialog_->codePageName();
+  if (!name.empty()) return CodePage::open(name);
+  return CodePageChoice::fromDrawing(ansi_);
 }
 
 SavedSettings MainWindow::currentSettings() const {
@@ -285,18 +313,20 @@ void MainWindow::comeForward() {
 
 void MainWindow::extractText() {
   WindowInterface ui(*this);
-  extractSelection(drawingFolders->path(), drawingFiles->entries(), currentOptions(), ansi_, ui);
+  extractSelection(drawingFolders->path(), drawingFiles->entries(), currentOptions(),
+                   currentCodePages(), ui);
 }
 
 void MainWindow::reconstruct() {
   WindowInterface ui(*this);
-  reconstructSelection(textFileFolders->path(), textFiles->entries(), currentOptions(), ansi_, ui);
+  reconstructSelection(textFileFolders->path(), textFiles->entries(), currentOptions(),
+                       currentCodePages(), ui);
 }
 
 void MainWindow::countWords() {
   WindowInterface ui(*this);
-  countSelection(drawingFolders->path(), drawingFiles->entries(), currentOptions(), ansi_,
-                 machine_.groupingSeparator, ui);
+  countSelection(drawingFolders->path(), drawingFiles->entries(), currentOptions(),
+                 currentCodePages(), machine_.groupingSeparator, ui);
 }
 
 void MainWindow::openWithWord() {

@@ -1,14 +1,38 @@
 #include "gui/options_dialog.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
+#include <utility>
 
+#include "foundations/code_page.h"
 #include "gui/check_box.h"
 #include "metrics.h"
 
 namespace lexdraft::gui {
 namespace {
+
+constexpr const char* kFromTheDrawing = "From the drawing";
+
+// The code pages a user may choose for drawings up to AC1018: the system code pages of Windows.
+constexpr std::pair<const char*, const char*> kCodePages[] = {
+    {"windows-1250", "Central European"},
+    {"windows-1251", "Cyrillic"},
+    {"windows-1252", "Western"},
+    {"windows-1253", "Greek"},
+    {"windows-1254", "Turkish"},
+    {"windows-1255", "Hebrew"},
+    {"windows-1256", "Arabic"},
+    {"windows-1257", "Baltic"},
+    {"windows-1258", "Vietnamese"},
+    {"windows-874", "Thai"},
+    {"windows-932", "Japanese"},
+    {"windows-936", "Chinese Simplified"},
+    {"windows-949", "Korean"},
+    {"windows-950", "Chinese Traditional"},
+};
 
 template <typename Control>
 Control* place(Control* control, const char* name, QRect where) {
@@ -25,7 +49,7 @@ OptionsDialog::OptionsDialog(QWidget* owner) : QDialog(owner) {
                  Qt::WindowCloseButtonHint);
   setWindowTitle("Options");
   setFont(tahoma(9.6));
-  setFixedSize(twipsSize(5808, 5388));
+  setFixedSize(twipsSize(5808, 6348));
 
   wordCountFrame =
       place(new QGroupBox("Word Count", this), "wordCountFrame", twipsRect(120, 240, 5535, 1215));
@@ -39,10 +63,19 @@ OptionsDialog::OptionsDialog(QWidget* owner) : QDialog(owner) {
   otherObjects = place(new CheckBox("All Other Objects", 0, objectsFrame), "otherObjects",
                        twipsRect(240, 2040, 1935, 495));
   leader = place(new CheckBox("AcDbMLeader", 1, this), "leader", twipsRect(360, 3120, 3375, 495));
+  codePageFrame = place(new QGroupBox("Drawings up to AC1018", this), "codePageFrame",
+                        twipsRect(120, 4560, 5535, 855));
+  codePageLabel = place(new QLabel("Code page:", codePageFrame), "codePageLabel",
+                        twipsRect(240, 390, 1215, 315));
+  codePage = place(new QComboBox(codePageFrame), "codePage", twipsRect(1440, 360, 3855, 375));
+  codePage->addItem(kFromTheDrawing, QString());
+  for (const auto& [name, script] : kCodePages)
+    codePage->addItem(QString("%1 (%2)").arg(name, script), QString(name));
+  codePageLabel->setBuddy(codePage);
   cancelButton =
-      place(new QPushButton("Cancel", this), "cancelButton", twipsRect(2040, 4680, 1695, 615));
+      place(new QPushButton("Cancel", this), "cancelButton", twipsRect(2040, 5640, 1695, 615));
   applyButton = place(new QPushButton("Apply Changes", this), "applyButton",
-                      twipsRect(3960, 4680, 1695, 615));
+                      twipsRect(3960, 5640, 1695, 615));
   cancelButton->setAutoDefault(false);
   applyButton->setDefault(true);
   // The leader box sits over the frame's lower part, as drawn.
@@ -58,6 +91,7 @@ void OptionsDialog::showDialog() {
     mtext_ = mtext->value();
     dtext_ = dtext->value();
     otherObjects_ = otherObjects->value();
+    codePage_ = codePageName();
   }
   show();
   raise();
@@ -75,8 +109,28 @@ void OptionsDialog::cancel() {
   mtext->setValue(mtext_);
   dtext->setValue(dtext_);
   otherObjects->setValue(otherObjects_);
+  setCodePageName(codePage_);
   hide();
   emit left();
+}
+
+std::string OptionsDialog::codePageName() const {
+  return codePage->currentData().toString().toStdString();
+}
+
+void OptionsDialog::setCodePageName(const std::string& name) {
+  int index = codePage->findData(QString::fromStdString(name));
+  if (index < 0) {
+    // A name written into the settings file by hand: offered when a converter has it.
+    try {
+      CodePage::open(name);
+      codePage->addItem(QString::fromStdString(name), QString::fromStdString(name));
+      index = codePage->count() - 1;
+    } catch (const std::exception&) {
+      index = 0;
+    }
+  }
+  codePage->setCurrentIndex(index);
 }
 
 void OptionsDialog::closeEvent(QCloseEvent* event) {

@@ -148,7 +148,9 @@ TEST(BadInput, TranslatedTextFilesGiveAClearOutcome) {
     TempDir dir;
     writeFile(dir.file("plan-trans2.txt"), utf16(skeleton));
     writeFile(dir.file("plan-trans1.txt"), c.textFile);
-    CliRun run = runLexdraft({"rebuild", dir.file("plan-trans1.txt")});
+    // The skeleton has no header to name a code page; giving one keeps the warning away.
+    CliRun run =
+        runLexdraft({"rebuild", "--codepage", "windows-1252", dir.file("plan-trans1.txt")});
     EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err;
     std::string expectedErr;
     for (const auto& id : c.missing)

@@ -61,8 +61,10 @@ TEST_F(CountCli, PrintsTheLog) {
   std::string path = plan();
   CliRun run = runCount({path, path});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "Counting Words Within Text From Files:\n" + path + "   -   Word count: 4\n" +
-                         path + "   -   Word count: 4\nTotal Word count: 8\n");
+  EXPECT_EQ(run.out, "Counting Words Within Text From Files:\n" + path +
+                         "   -   Word count: 4\nCode page: UTF-8 (drawings after AC1018)\n" + path +
+                         "   -   Word count: 4\nCode page: UTF-8 (drawings after AC1018)\n"
+                         "Total Word count: 8\n");
   EXPECT_EQ(run.err, "");
 }
 
@@ -136,6 +138,28 @@ TEST_F(CountCli, SameCountWhateverTheCodePage) {
               std::string::npos)
         << codePage;
   }
+
+  CliRun byDefault = runCount({"--json", path});
+  EXPECT_NE(byDefault.out.find("\"totalWords\": 3}"), std::string::npos);
+  EXPECT_EQ(byDefault.err,
+            "Warning: " + path + " names no code page ($DWGCODEPAGE); windows-1252 is used.\n");
+  CliRun given = runCount({"--json", "--codepage", "windows-1251", path});
+  EXPECT_NE(given.out.find("\"totalWords\": 3}"), std::string::npos);
+  EXPECT_EQ(given.err, "");
+
+  // The drawing's own code page, unless one is given ("ANSI_" names too).
+  writeFile(path,
+            crlfLines({"  9", "$ACADVER", "  1", "AC1015", "  9", "$DWGCODEPAGE", "  3",
+                       "ANSI_1251", "AcDbText", "  1", "\xCF\xF0\xE8\xE2\xE5\xF2 \\U+0416 ok"}));
+  CliRun fromDrawing = runCount({path});
+  EXPECT_NE(fromDrawing.out.find("Word count: 3\nCode page: windows-1251 (from the drawing)\n"),
+            std::string::npos)
+      << fromDrawing.out;
+  EXPECT_EQ(fromDrawing.err, "");
+  CliRun overridden = runCount({"--codepage", "ANSI_1252", path});
+  EXPECT_NE(overridden.out.find("Word count: 3\nCode page: windows-1252 (given)\n"),
+            std::string::npos)
+      << overridden.out;
 }
 
 TEST_F(CountCli, LeaderOption) {

@@ -17,6 +17,8 @@ using testing::CliRun;
 using testing::runLexdraft;
 
 const std::string kDrawing =
+    "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n"
+    "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_1252\r\n  0\r\nENDSEC\r\n"
     "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nTEXT\r\n100\r\nAcDbText\r\n  1\r\nHello\r\n"
     "  0\r\nMTEXT\r\n100\r\nAcDbEntity\r\n100\r\nAcDbMText\r\n  1\r\nWorld\r\n"
     "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
@@ -30,6 +32,7 @@ TEST(ExtractCli, WritesThePairAndTheLogWithPlatformLineEnds) {
   EXPECT_EQ(run.out, "Extracting Text From File:\n" + dir.file("plan.dxf") + "\nTarget Files:\n" +
                          base + "-trans1.txt - Use this file to translate with your CAT\n" + base +
                          "-trans2.txt - Keep this file untouched\n"
+                         "Code page: windows-1252 (from the drawing)\n"
                          "The target files were successfully created.\n\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(testing::fromUtf16le(readFile(base + "-trans1.txt")),

@@ -21,10 +21,14 @@ CliRun rebuild(std::vector<std::string> args, bool interactive = false,
   return testing::runLexdraft(args, interactive, input);
 }
 
+const std::vector<std::string> kHeader = {"  9", "$DWGCODEPAGE", "  3", "ANSI_1252"};
+
 void writePair(const TempDir& dir, const std::vector<std::string>& text) {
+  std::vector<std::string> skeleton = kHeader;
+  for (const char* line : {"AcDbMText", "  1", "{\\fArial;##000001##}##000002##"})
+    skeleton.push_back(line);
   testing::writeFile(dir.file("plan-trans1.txt"), utf16le(crlfLines(text)));
-  testing::writeFile(dir.file("plan-trans2.txt"),
-                     utf16le(crlfLines({"AcDbMText", "  1", "{\\fArial;##000001##}##000002##"})));
+  testing::writeFile(dir.file("plan-trans2.txt"), utf16le(crlfLines(skeleton)));
 }
 
 TEST(RebuildCli, RebuildsWithTheReplacementFont) {
@@ -36,10 +40,31 @@ TEST(RebuildCli, RebuildsWithTheReplacementFont) {
   EXPECT_EQ(run.out, "Joining DXF From Files:\n" + textFile + "\n" + dir.file("plan-trans2.txt") +
                          "\nTarget file:\n" + dir.file("plan-trans.dxf") +
                          " - Use this with AutoCAD or Compatible Software to finalize editing\n"
+                         "Code page: windows-1252 (from the drawing)\n"
+                         "Font codes changed: 1, text styles changed: 0\n"
                          "DXF File successfully created!\n\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(testing::readFile(dir.file("plan-trans.dxf")),
-            crlfLines({"AcDbMText", "  1", "{\\fSimSun;Hola}!"}));
+            crlfLines({"  9", "$DWGCODEPAGE", "  3", "ANSI_1252", "AcDbMText", "  1",
+                       "{\\fSimSun;Hola}!"}));
+}
+
+TEST(RebuildCli, StyleFontGivesEveryTextStyleTheFile) {
+  TempDir dir;
+  std::vector<std::string> skeleton = kHeader;
+  for (const char* line : {"  0", "STYLE", "  2", "Standard", " 70", "0", "  3", "txt", "  4",
+                           "gbcbig.shx", "  0", "MTEXT", "  1", "{\\Fsimplex.shx;##000001##}"})
+    skeleton.push_back(line);
+  testing::writeFile(dir.file("plan-trans1.txt"), utf16le(crlfLines({"##000001##", "Hola"})));
+  testing::writeFile(dir.file("plan-trans2.txt"), utf16le(crlfLines(skeleton)));
+  CliRun run = rebuild({"--style-font", "simsun.ttc", dir.file("plan-trans1.txt")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\nFont codes changed: 0, text styles changed: 1\n"), std::string::npos)
+      << run.out;
+  skeleton[11] = "simsun.ttc";
+  skeleton[13] = "";
+  skeleton.back() = "{\\Fsimplex.shx;Hola}";  // no --font: inline codes stay
+  EXPECT_EQ(testing::readFile(dir.file("plan-trans.dxf")), crlfLines(skeleton));
 }
 
 TEST(RebuildCli, EachMissingIdentifierIsOneLineAndTheRunExitsWith3) {

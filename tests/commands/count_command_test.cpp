@@ -44,9 +44,13 @@ TEST(CountSelection, LogsEachDrawingAndTheTotal) {
   CountResult result =
       runCount(dir.path().string(), {{"a.dxf", true}, {"c.dxf", false}, {"b.dxf", true}}, ui);
   const std::string folder = dir.path().string();
-  EXPECT_EQ(ui.log, "Counting Words Within Text From Files:\r\n" + folder +
-                        "/a.dxf   -   Word count: 3\r\n" + folder +
-                        "/b.dxf   -   Word count: 3\r\nTotal Word count: 6\r\n");
+  // Each count's line is followed by the one naming the code page of the drawing's text.
+  EXPECT_EQ(ui.log,
+            "Counting Words Within Text From Files:\r\n" + folder +
+                "/a.dxf   -   Word count: 3\r\nCode page: UTF-8 (drawings after AC1018)\r\n" +
+                folder +
+                "/b.dxf   -   Word count: 3\r\nCode page: windows-1252 (given)\r\n"
+                "Total Word count: 6\r\n");
   EXPECT_TRUE(ui.statusVisible);
   EXPECT_TRUE(ui.closeButtonVisible);
   EXPECT_TRUE(ui.messages.empty());
@@ -65,7 +69,8 @@ TEST(CountSelection, ProgressDotsFollowThePath) {
   RecordingInterface ui;
   runCount("", {{dir.file("plan.dxf"), true}}, ui);
   EXPECT_EQ(ui.log, "Counting Words Within Text From Files:\r\n" + dir.file("plan.dxf") +
-                        "..   -   Word count: 25\r\nTotal Word count: 25\r\n");
+                        "..   -   Word count: 25\r\nCode page: UTF-8 (drawings after AC1018)\r\n"
+                        "Total Word count: 25\r\n");
   EXPECT_EQ(ui.repaints, 2);
 }
 

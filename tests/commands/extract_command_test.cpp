@@ -60,6 +60,7 @@ TEST(ExtractSelection, LogsEachDrawingAndAsksBeforeReplacing) {
   EXPECT_EQ(ui.log, "Extracting Text From File:\r\n" + d + "plan.dxf\r\nTarget Files:\r\n" + d +
                         "plan-trans1.txt - Use this file to translate with your CAT\r\n" + d +
                         "plan-trans2.txt - Keep this file untouched\r\n"
+                        "Code page: windows-1252 (given)\r\n"
                         "..The target files were successfully created.\r\n\r\n" +
                         d + "site.dxf\r\nTarget Files:\r\n" + d +
                         "site-trans1.txt - Use this file to translate with your CAT\r\n" + d +

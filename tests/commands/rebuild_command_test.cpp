@@ -34,6 +34,9 @@ void writePair(const TempDir& dir, const std::string& base,
   testing::writeFile(dir.file(base + "-trans2.txt"), utf16le(crlfLines(skeleton)));
 }
 
+// The line naming the code page, as the tests give it.
+const std::string kGivenCodePage = "Code page: windows-1252 (given)\r\n";
+
 std::string pairLog(const TempDir& dir, const std::string& base) {
   return dir.file(base + "-trans1.txt") + "\r\n" + dir.file(base + "-trans2.txt") +
          "\r\nTarget file:\r\n" + dir.file(base + "-trans.dxf") + kUseWith + "\r\n";
@@ -63,7 +66,7 @@ TEST(RebuildCommand, ReconstructsOnePairAndLogsIt) {
   RecordingInterface ui;
   CommandOutcome outcome = run(dir, {{"plan-trans1.txt", true}, {"other-trans1.txt", false}}, ui);
 
-  EXPECT_EQ(ui.log, "Joining DXF From Files:\r\n" + pairLog(dir, "plan") +
+  EXPECT_EQ(ui.log, "Joining DXF From Files:\r\n" + pairLog(dir, "plan") + kGivenCodePage +
                         "DXF File successfully created!\r\n\r\n");
   const std::string drawing =
       crlfLines({"  0", "MTEXT", "100", "AcDbMText", "  1", "{\\fArial;Hola}\\PMundo"});
@@ -105,7 +108,7 @@ TEST(RebuildCommand, OverwriteAnswerCarriesOverToTheNextPairs) {
 
   const std::string canceled = "Action canceled - File was not overwritten.\r\n\r\n";
   EXPECT_EQ(ui.log, "Joining DXF From Files:\r\n" + pairLog(dir, "a") + canceled +
-                        pairLog(dir, "b") + canceled + pairLog(dir, "c") +
+                        pairLog(dir, "b") + canceled + pairLog(dir, "c") + kGivenCodePage +
                         "DXF File successfully created!\r\n\r\n");
   ASSERT_EQ(ui.questions.size(), 2u);  // b's target did not exist: no question, still No
   EXPECT_EQ(ui.questions[0].text,
@@ -192,9 +195,10 @@ TEST(RebuildCommand, MissingIdentifiersAreReportedOncePerPairAndCounted) {
   EXPECT_EQ(ui.reports,
             (std::vector<std::vector<std::string>>{{"##000002##", "##000003##"}, {"##000003##"}}));
   EXPECT_EQ(ui.log,
-            "Joining DXF From Files:\r\n" + pairLog(dir, "a") +
+            "Joining DXF From Files:\r\n" + pairLog(dir, "a") + kGivenCodePage +
                 "DXF File created, but 2 segment(s) were missing from the text file.\r\n\r\n" +
-                pairLog(dir, "b") + "DXF File successfully created!\r\n\r\n" + pairLog(dir, "c") +
+                pairLog(dir, "b") + kGivenCodePage + "DXF File successfully created!\r\n\r\n" +
+                pairLog(dir, "c") + kGivenCodePage +
                 "DXF File created, but 1 segment(s) were missing from the text file.\r\n\r\n");
   EXPECT_EQ(testing::readFile(dir.file("a-trans.dxf")), crlfLines({"A", "", ""}));
   EXPECT_EQ(testing::readFile(dir.file("b-trans.dxf")), crlfLines({"only"}));

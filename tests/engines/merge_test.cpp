@@ -21,7 +21,9 @@ struct Merged {
 // Merges a skeleton and a text file given as UTF-8 lines (written as UTF-16LE, as extraction
 // writes them) or, for the text file, as the raw bytes a CAT tool saved.
 Merged merge(std::int32_t ver, const std::vector<std::string>& skeleton,
-             const std::string& textBytes, const std::string& font = "") {
+             const std::string& textBytes, const std::string& font = "",
+             const CodePage& page = CodePage::windows1252(), const std::string& styleFont = "",
+             FontChanges* fontChanges = nullptr) {
   TempDir dir;
   testing::writeFile(dir.file("s.txt"), utf16le(crlfLines(skeleton)));
   testing::writeFile(dir.file("t.txt"), textBytes);
@@ -30,8 +32,9 @@ Merged merge(std::int32_t ver, const std::vector<std::string>& skeleton,
   Merged merged;
   {
     AnsiLineWriter out(dir.file("out.bak"));
-    merged.missing = mergePair(skeletonFile, textFile, out,
-                               MergeContext{ver, CodePage::windows1252(), decodeUtf8(font)});
+    merged.missing =
+        mergePair(skeletonFile, textFile, out,
+                  MergeContext{ver, page, decodeUtf8(font), decodeUtf8(styleFont), fontChanges});
     out.commit();
   }
   merged.drawing = testing::readFile(dir.file("out.bak"));
@@ -86,12 +89,16 @@ TEST(Merge, WritesEveryLineForItsVersion) {
        "",
        {"\xE4\xB8\xAD \xC3\xA9"},
        {}},
-      {"plain line up to AC1018: escapeNonLatin1Characters bytes",
+      {"plain line up to AC1018 in windows-1252: every character below U+0100 as its byte",
        1018,
-       {"\xE2\x82\xAC \xC3\xA9 \xE5\xB8\x83"},
+       {"\xE2\x82\xAC \xC3\xA9 \xE5\xB8\x83",
+        "abcd\xC2\x85"
+        "efgh"},
        {},
        "",
-       {"\\U+20AC \xE9 \\U+5E03"},
+       {"\\U+20AC \xE9 \\U+5E03",
+        "abcd\x85"
+        "efgh"},
        {}},
       {"plain line above AC1018: no escapes (layer names stay readable)",
        1019,
@@ -227,12 +234,26 @@ TEST(Merge, ReplacesFontCodesOnMarkerLines) {
        "SimSun",
        {"\\fSimSun;Hola"},
        {}},
-      {"upper-case F is no font code",
+      {"an SHX code (upper-case F) becomes a code of the new font",
        1015,
-       {"\\FArial;##000001##"},
+       {"{\\Fsimplex.shx,gbcbig.shx;##000001##}\\FArial|c0;##000002##"},
        text,
        "SimSun",
-       {"\\FArial;Hola"},
+       {"{\\fSimSun;Hola}\\fSimSun|c0;Adios"},
+       {}},
+      {"an escaped backslash before F starts no code",
+       1015,
+       {"\\\\Fx;##000001##\\\\\\Fy;"},
+       text,
+       "SimSun",
+       {"\\\\Fx;Hola\\\\\\fSimSun;"},
+       {}},
+      {"no font: SHX codes stay",
+       1015,
+       {"\\Fsimplex.shx;##000001##"},
+       text,
+       "",
+       {"\\Fsimplex.shx;Hola"},
        {}},
       {"a backslash ends a name and starts the next code",
        1015,
@@ -284,6 +305,86 @@ TEST(Merge, ReplacesFontCodesOnMarkerLines) {
   }
 }
 
+struct CodePageCase {
+  const char* page;
+  std::vector<std::string> skeleton;
+  std::vector<std::string> text;
+  std::vector<std::string> drawing;
+};
+
+TEST(Merge, WritesOlderDrawingsInTheirCodePage) {
+  const CodePageCase cases[] = {
+      {"windows-1251",
+       {"\xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB9", "##000001##"},   // Слой
+       {"##000001##", "\xD0\x9F\xD1\x80\xD0\xB8 \xC3\xA9"},  // При é
+       {"\xD1\xEB\xEE\xE9", "\xCF\xF0\xE8 \\U+00E9"}},
+      {"windows-1250", {"\xC4\x85 \xC2\xB9"}, {}, {"\xB9 \\U+00B9"}},  // ą ¹
+      {"windows-936",
+       {"{\\fSimSun;##000001##}"},
+       {"##000001##", "\xE4\xB8\xAD\xE6\x96\x87 \xC3\xA9 \xE0\xB8\x81"},  // 中文 é ก
+       {"{\\fSimSun;\xD6\xD0\xCE\xC4 \xA8\xA6 \\U+0E01}"}},
+      // Second bytes that are backslashes stay part of their characters.
+      {"windows-932",
+       {"\xE8\xA1\xA8", "##000001##"},
+       {"##000001##", "\xE8\xA1\xA8\xE3\x82\xBD\\P"},  // 表ソ\P
+       {"\x95\x5C", "\x95\x5C\x83\x5C\\P"}},
+      {"windows-949",
+       {"##000001##"},
+       {"##000001##", "\xED\x95\x9C\xE0\xB8\x81"},  // 한ก
+       {"\xC7\xD1\\U+0E01"}},
+      {"windows-950",
+       {"##000001##"},
+       {"##000001##", "\xE4\xB8\xAD\xED\x95\x9C"},  // 中한
+       {"\xA4\xA4\\U+D55C"}},
+  };
+  for (const CodePageCase& c : cases) {
+    Merged merged = merge(1015, c.skeleton, utf16le(crlfLines(c.text)), "", CodePage::open(c.page));
+    EXPECT_EQ(merged.drawing, crlfLines(c.drawing)) << c.page;
+  }
+}
+
+TEST(Merge, GivesTextStylesTheNewFontFileAndCountsFontChanges) {
+  const std::vector<std::string> skeleton = {
+      "  0", "SECTION", "  2", "TABLES", "  0", "TABLE", "  2", "STYLE", " 70", "     3",
+      // A plain style with a big font.
+      "  0", "STYLE", "  2", "Standard", " 70", "     0", "  3", "txt", "  4", "gbcbig.shx",
+      // A shape file: complex line types need it.
+      "  0", "STYLE", "  2", " ", " 70", "     1", "  3", "ltypeshp.shx", "  4", " ",
+      // Font values extracted as segments (all objects chosen).
+      "  0", "STYLE", "  2", "Notes", " 70", "    64", "  3", "##000001##", "  4", "##000002##",
+      "  0", "ENDTAB", "  0", "DIMSTYLE", "  3", "mm", "  4", "in", "  0", "MTEXT", "  1",
+      "{\\Fsimplex.shx,gbcbig.shx;##000003##}"};
+  const std::vector<std::string> text = {"##000001##",  "romans.shx", "##000002##",
+                                         "bigfont.shx", "##000003##", "\xE4\xB8\xAD"};
+  std::vector<std::string> expected = skeleton;
+  expected[17] = "simsun.ttc";
+  expected[19] = "";
+  expected[23] = "";
+  expected[29] = "";
+  expected[37] = "simsun.ttc";
+  expected[39] = "";
+  expected[51] = "{\\fSimSun;\xD6\xD0}";
+  FontChanges changes;
+  Merged merged = merge(1015, skeleton, utf16le(crlfLines(text)), "SimSun",
+                        CodePage::open("windows-936"), "simsun.ttc", &changes);
+  EXPECT_EQ(merged.drawing, crlfLines(expected));
+  EXPECT_TRUE(merged.missing.empty());
+  EXPECT_EQ(changes.textStyles, 2u);
+  EXPECT_EQ(changes.fontCodes, 1u);
+
+  // Without a style font file the styles stay; the inline codes still count.
+  FontChanges codesOnly;
+  merged = merge(1015, skeleton, utf16le(crlfLines(text)), "SimSun", CodePage::open("windows-936"),
+                 "", &codesOnly);
+  expected[17] = "txt";
+  expected[19] = "gbcbig.shx";
+  expected[37] = "romans.shx";
+  expected[39] = "bigfont.shx";
+  EXPECT_EQ(merged.drawing, crlfLines(expected));
+  EXPECT_EQ(codesOnly.textStyles, 0u);
+  EXPECT_EQ(codesOnly.fontCodes, 1u);
+}
+
 TEST(Merge, ReadsTextFilesInTheEncodingsCatToolsSave) {
   const std::string text = "##000001##\r\n\xC3\x89tage \xE4\xB8\xAD\r\n";
   std::string utf16be = "\xFE\xFF";
@@ -311,7 +412,7 @@ TEST(Merge, IdentifierOnTheLastLineOfTheTextFileFails) {
   UnicodeLineReader textFile(dir.file("t.txt"));
   AnsiLineWriter out(dir.file("out.bak"));
   try {
-    mergePair(skeleton, textFile, out, MergeContext{1015, CodePage::windows1252(), u""});
+    mergePair(skeleton, textFile, out, MergeContext{1015, CodePage::windows1252(), u"", u""});
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(e.file(), dir.file("t.txt"));

@@ -13,7 +13,8 @@ using testing::TempDir;
 
 // Runs the pass over the lines (bytes) of an intermediate drawing and returns the target's lines.
 std::vector<std::string> resplit(std::int32_t ver, const std::vector<std::string>& lines,
-                                 const std::string& ending = "\r\n") {
+                                 const std::string& ending = "\r\n",
+                                 const CodePage& page = CodePage::windows1252()) {
   TempDir dir;
   std::string bytes;
   for (const std::string& line : lines) bytes += line + ending;
@@ -21,7 +22,7 @@ std::vector<std::string> resplit(std::int32_t ver, const std::vector<std::string
   {
     AnsiLineReader in(dir.file("in.bak"));
     AnsiLineWriter out(dir.file("out.dxf"));
-    resplitMText(in, out, ver, CodePage::windows1252());
+    resplitMText(in, out, ver, page);
     out.commit();
   }
   std::string written = testing::readFile(dir.file("out.dxf"));
@@ -150,6 +151,50 @@ TEST(Resplit, CopiesEverythingElse) {
        {"\x80\x81\xFF", "  3", "\xE9"}},
   };
   for (const ResplitCase& c : cases) EXPECT_EQ(resplit(c.ver, c.in), c.out) << c.what;
+}
+
+struct ByteCutCase {
+  const char* what;
+  const char* page;
+  std::int32_t ver;
+  std::vector<std::string> in;
+  std::vector<std::string> out;
+};
+
+TEST(Resplit, CutsByBytesInMultiByteCodePages) {
+  const std::string zhong = "\xD6\xD0";  // 中 in GBK
+  const std::string biao = "\x95\x5C";   // 表 in Shift-JIS: its second byte is a backslash
+  const ByteCutCase cases[] = {
+      {"250 bytes stay whole", "windows-936", 1015, mtext(repeat(zhong, 125)),
+       mtext(repeat(zhong, 125))},
+      {"200 characters, 400 bytes: 250 + 150", "windows-936", 1015, mtext(repeat(zhong, 200)),
+       cut({repeat(zhong, 125), repeat(zhong, 75)})},
+      {"a character never falls apart", "windows-936", 1015, mtext("a" + repeat(zhong, 130)),
+       cut({"a" + repeat(zhong, 124), repeat(zhong, 6)})},
+      {"ASCII by bytes too", "windows-936", 1015, mtext(a254), cut({repeat("a", 250), "aaaa"})},
+      {"an escape stays whole", "windows-936", 1015, mtext(repeat("a", 246) + "\\U+0E01" + "bc"),
+       cut({repeat("a", 246), "\\U+0E01bc"})},
+      {"OPEN: keeps a long value whole", "windows-936", 1015, mtext(repeat(zhong, 200) + "OPEN:"),
+       mtext(repeat(zhong, 200) + "OPEN:")},
+      {"Shift-JIS backslash bytes are no codes", "windows-932", 1015,
+       mtext(repeat(biao, 124) + "\\P" + repeat(biao, 10)),
+       cut({repeat(biao, 124) + "\\P", repeat(biao, 10)})},
+      {"Korean", "windows-949", 1015, mtext(repeat("\xC7\xD1", 126)),
+       cut({repeat("\xC7\xD1", 125), "\xC7\xD1"})},
+      {"Big5", "windows-950", 1015, mtext(repeat("\xA4\xA4", 126)),
+       cut({repeat("\xA4\xA4", 125), "\xA4\xA4"})},
+      {"other lines byte for byte",
+       "windows-936",
+       1015,
+       {"AcDbText", "  1", repeat(zhong, 200), "  3", zhong},
+       {"AcDbText", "  1", repeat(zhong, 200), "  3", zhong}},
+      {"single-byte code pages: by characters", "windows-1251", 1015, mtext(repeat("\xC6", 300)),
+       cut({repeat("\xC6", 254), repeat("\xC6", 46)})},
+      {"UTF-8 drawings: by characters", "windows-936", 1021, mtext(repeat("\xE4\xB8\xAD", 254)),
+       mtext(repeat("\xE4\xB8\xAD", 254))},
+  };
+  for (const ByteCutCase& c : cases)
+    EXPECT_EQ(resplit(c.ver, c.in, "\r\n", CodePage::open(c.page)), c.out) << c.what;
 }
 
 TEST(Resplit, LongValuesHaveNoLengthLimit) {

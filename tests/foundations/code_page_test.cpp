@@ -67,6 +67,43 @@ TEST(CodePage, MultiByteCodePagesGoThroughIcu) {
   }
 }
 
+TEST(CodePage, CharactersTheCodePageLacksBecomeUnicodeEscapes) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"windows-1252", u"A\u00E9\u20AC", "A\xE9\x80"},
+      {"windows-1252", u"\u0080\u4E2D", "\\U+0080\\U+4E2D"},  // U+0080 is no 1252 character
+      {"windows-1252", u"\U0001F600", "\\U+D83D\\U+DE00"},    // one escape per code unit
+      {"windows-1251", u"\u0416\u00E9", "\xC6\\U+00E9"},
+      {"windows-1250", u"\u0105\u00B9", "\xB9\\U+00B9"},
+      {"windows-936", u"\u4E2D\u0E01a", "\xD6\xD0\\U+0E01a"},
+      {"windows-932", u"\u8868\u30BD\uD55C", "\x95\x5C\x83\x5C\\U+D55C"},  // 2nd bytes are 5C
+      {"windows-949", u"\uD55C\u65E5\u0416", "\xC7\xD1\xEC\xED\xAC\xA8"},
+      {"windows-950", u"\u4E2D\u6587", "\xA4\xA4\xA4\xE5"},
+      {"windows-950", u"\uD55C\U00020000", "\\U+D55C\\U+D840\\U+DC00"},
+      {"UTF-8", u"\u4E2D", "\xE4\xB8\xAD"},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = "[";
+    CodePage::open(c.name).appendEncodedOrEscaped(c.text, bytes);
+    EXPECT_EQ(bytes, "[" + c.bytes) << c.name;
+  }
+}
+
+TEST(CodePage, KindsOfCodePage) {
+  EXPECT_TRUE(CodePage::windows1252().keepsLatin1UpperHalf());
+  EXPECT_FALSE(CodePage::open("windows-1250").keepsLatin1UpperHalf());
+  EXPECT_FALSE(CodePage::open("windows-1251").keepsLatin1UpperHalf());
+  EXPECT_FALSE(CodePage::open("windows-936").keepsLatin1UpperHalf());
+  EXPECT_FALSE(CodePage::windows1252().isMultiByte());
+  EXPECT_FALSE(CodePage::utf8().isMultiByte());
+  for (const char* name : {"windows-932", "windows-936", "windows-949", "windows-950"})
+    EXPECT_TRUE(CodePage::open(name).isMultiByte()) << name;
+}
+
 TEST(CodePage, UnknownNameIsAnError) {
   EXPECT_THROW(CodePage::open("no-such-code-page"), Error);
 }

@@ -1,5 +1,7 @@
 // The commands as the main window starts them: buttons and menu entries, the status window, the
 // overwrite questions and the messages.
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,11 +29,12 @@ class CommandsTest : public QObject {
   void countWordsFromTheButtonAndTheMenu();
   void reconstructFromTheButtonAndTheMenu();
   void missingIdentifiersComeInOneMessage();
+  void codePageAndStyleFontReachTheCommands();
 };
 
 namespace {
 
-// names: the drawings handled; dots: the progress dots of each.
+// names: the drawings handled, each naming windows-1252; dots: the progress dots of each.
 std::string expectedExtractionLog(const std::string& folder, const std::vector<std::string>& names,
                                   const std::vector<std::string>& dots) {
   std::string log = "Extracting Text From File:\r\n";
@@ -40,6 +43,7 @@ std::string expectedExtractionLog(const std::string& folder, const std::vector<s
     log += folder + "/" + names[i] + "\r\nTarget Files:\r\n";
     log += base + "-trans1.txt - Use this file to translate with your CAT\r\n";
     log += base + "-trans2.txt - Keep this file untouched\r\n";
+    log += "Code page: windows-1252 (from the drawing)\r\n";
     log += dots[i] + "The target files were successfully created.\r\n\r\n";
   }
   return log;
@@ -204,7 +208,8 @@ void CommandsTest::countWordsFromTheButtonAndTheMenu() {
   // What the command itself logs for the same choice and options.
   auto expectedLog = [&](const Options& options) {
     lexdraft::testing::RecordingInterface ui;
-    countSelection(desk.work, chosen, options, CodePage::windows1252(), ",", ui);
+    countSelection(desk.work, chosen, options, CodePageChoice::fromDrawing(CodePage::windows1252()),
+                   ",", ui);
     return ui.log;
   };
 
@@ -276,7 +281,10 @@ void CommandsTest::reconstructFromTheButtonAndTheMenu() {
   selectEntries(main.textFiles, {"plan-trans1.txt"});
   click(main.rebuildButton);
   QCOMPARE(main.existingStatusWindow()->log(),
-           expectedJoinLog(desk.work, "plan-trans", "DXF File successfully created!"));
+           expectedJoinLog(desk.work, "plan-trans",
+                           "Code page: windows-1252 (from the drawing)\r\n"
+                           "Font codes changed: 1, text styles changed: 0\r\n"
+                           "DXF File successfully created!"));
   QVERIFY(session.answers.seen.empty());
   std::string drawing = readFile(desk.work + "/plan-trans.dxf");
   QVERIFY(drawing.find("\r\nK\xFC"
@@ -335,6 +343,34 @@ void CommandsTest::missingIdentifiersComeInOneMessage() {
   QVERIFY(main.existingStatusWindow()->isVisible());
   QVERIFY(main.existingStatusWindow()->log().ends_with(
       "DXF File created, but 24 segment(s) were missing from the text file.\r\n\r\n"));
+}
+
+void CommandsTest::codePageAndStyleFontReachTheCommands() {
+  Desk desk;
+  desk.addDrawing(sampleDrawing(), "plan.dxf");
+  Session session(desk.setup());
+  MainWindow& main = *session.main;
+  QVERIFY(main.drawingFolders->setPath(desk.work));
+  QVERIFY(main.textFileFolders->setPath(desk.work));
+  OptionsDialog& options = main.setupDialog();
+  options.codePage->setCurrentIndex(options.codePage->findData(QString("windows-1251")));
+  selectEntries(main.drawingFiles, {"plan.dxf"});
+  click(main.extractButton);
+  QVERIFY(main.existingStatusWindow()->log().find("\r\nCode page: windows-1251 (given)\r\n") !=
+          std::string::npos);
+
+  QCOMPARE(main.styleFontLabel->text(), QString("Style Font File:"));
+  QTest::keyClicks(main.styleFontFile, "simsun.ttc");
+  QCOMPARE(main.currentOptions().styleFontFile, std::string("simsun.ttc"));
+  main.textFiles->refresh();
+  selectEntries(main.textFiles, {"plan-trans1.txt"});
+  click(main.rebuildButton);
+  std::string log = main.existingStatusWindow()->log();
+  QVERIFY2(log.find("\r\nCode page: windows-1251 (given)\r\nFont codes changed: 0, text styles "
+                    "changed: ") != std::string::npos,
+           log.c_str());
+  QVERIFY(readFile(desk.work + "/plan-trans.dxf").find("\r\n  3\r\nsimsun.ttc\r\n") !=
+          std::string::npos);
 }
 
 }  // namespace lexdraft::gui::testing

@@ -1,5 +1,6 @@
 // The Options dialog and the settings file as the user meets them: Apply Changes, Cancel, the
 // close box, and the folders and flags that come back at the next start.
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +21,7 @@ class SettingsTest : public QObject {
   void firstStartCreatesTheFileAndClosingWritesIt();
   void applyCancelAndTheCloseBox();
   void foldersAndFlagsComeBackAtTheNextStart();
+  void codePageIsKeptBesideTheSettingsFile();
 };
 
 namespace {
@@ -145,6 +147,53 @@ void SettingsTest::foldersAndFlagsComeBackAtTheNextStart() {
   Session third(desk.setup());
   QCOMPARE(third.main->textFileFolders->path(), desk.home);
   QVERIFY(third.answers.seen.empty());
+}
+
+void SettingsTest::codePageIsKeptBesideTheSettingsFile() {
+  Desk desk;
+  const std::string ini = desk.program + "/lexdraft.ini";
+  auto choose = [](OptionsDialog& options, const char* name) {
+    options.codePage->setCurrentIndex(options.codePage->findData(QString(name)));
+  };
+  {
+    Session session(desk.setup());
+    MainWindow& main = *session.main;
+    OptionsDialog& options = main.setupDialog();
+    QCOMPARE(options.codePageFrame->title(), QString("Drawings up to AC1018"));
+    QCOMPARE(options.codePage->currentText(), QString("From the drawing"));
+    QVERIFY(!main.currentCodePages().given);
+    QCOMPARE(main.currentCodePages().fallback.name(), std::string("windows-1252"));
+
+    // In force at once; Cancel puts it back.
+    chooseMenu(main, Qt::Key_S, Qt::Key_O);
+    choose(options, "windows-1251");
+    QCOMPARE(main.currentCodePages().given->name(), std::string("windows-1251"));
+    click(options.cancelButton);
+    QVERIFY(!main.currentCodePages().given);
+    QVERIFY(!std::filesystem::exists(ini));
+
+    // Apply Changes writes it; other lines of the file stay, last.txt keeps its seven lines.
+    writeFile(ini, "geometry=1,2,3,4\r\n");
+    chooseMenu(main, Qt::Key_S, Qt::Key_O);
+    choose(options, "windows-936");
+    click(options.applyButton);
+    QCOMPARE(readFile(ini), lines({"geometry=1,2,3,4", "codepage=windows-936"}));
+    QCOMPARE(readFile(desk.program + "/last.txt"),
+             lines({desk.program, desk.program, " 1 ", " 1 ", " 1 ", " 0 ", " 0 "}));
+  }
+  {
+    Session next(desk.setup());
+    QCOMPARE(next.main->setupDialog().codePage->currentText(),
+             QString("windows-936 (Chinese Simplified)"));
+    QCOMPARE(next.main->currentCodePages().given->name(), std::string("windows-936"));
+    choose(next.main->setupDialog(), "");
+    next.main->close();  // closing writes it too
+    QCOMPARE(readFile(ini), lines({"geometry=1,2,3,4", "codepage=drawing"}));
+  }
+  // A name no converter has, written by hand: each drawing's own again.
+  writeFile(ini, "codepage=no-such-page\r\n");
+  Session third(desk.setup());
+  QCOMPARE(third.main->setupDialog().codePage->currentText(), QString("From the drawing"));
 }
 
 }  // namespace lexdraft::gui::testing

@@ -179,16 +179,35 @@ std::string compareTexts(const std::string& original, const std::string& rebuilt
   return "";
 }
 
-std::string compareWithDxfReader(const std::string& jobs, const std::string& scratchFolder) {
-  const std::string jobsFile = scratchFolder + "/jobs.txt";
-  const std::string report = scratchFolder + "/report.txt";
-  writeFile(jobsFile, jobs);
-  const std::string script = LEXDRAFT_COMPARE_DRAWINGS;
+namespace {
+
+// Runs a helper script with python3; "" when it exits with 0, else its status and output.
+std::string runPython(const std::string& script, const std::string& arguments,
+                      const std::string& report) {
   const std::string command =
-      "/usr/bin/python3 '" + script + "' '" + jobsFile + "' > '" + report + "' 2>&1";
+      "/usr/bin/python3 '" + script + "' " + arguments + " > '" + report + "' 2>&1";
   int status = std::system(command.c_str());
   return status == 0 ? std::string()
                      : "exit status " + std::to_string(status) + "\n" + readFile(report);
+}
+
+}  // namespace
+
+std::string makeCodePageDrawings(const std::string& folder) {
+  return runPython(LEXDRAFT_CODE_PAGE_DRAWINGS, "make '" + folder + "'", folder + "/report.txt");
+}
+
+std::string shxFontsLeft(const std::vector<std::string>& drawings,
+                         const std::string& scratchFolder) {
+  std::string arguments = "fonts";
+  for (const std::string& drawing : drawings) arguments += " '" + drawing + "'";
+  return runPython(LEXDRAFT_CODE_PAGE_DRAWINGS, arguments, scratchFolder + "/report.txt");
+}
+
+std::string compareWithDxfReader(const std::string& jobs, const std::string& scratchFolder) {
+  const std::string jobsFile = scratchFolder + "/jobs.txt";
+  writeFile(jobsFile, jobs);
+  return runPython(LEXDRAFT_COMPARE_DRAWINGS, "'" + jobsFile + "'", scratchFolder + "/report.txt");
 }
 
 }  // namespace lexdraft::testing

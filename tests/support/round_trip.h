@@ -30,4 +30,12 @@ std::string compareTexts(const std::string& original, const std::string& rebuilt
 // its report.
 std::string compareWithDxfReader(const std::string& jobs, const std::string& scratchFolder);
 
+// Writes the drawings of code_page_drawings.py into folder (NAME.dxf, and NAME.words with the texts
+// their text files must show); "" when done, else its report.
+std::string makeCodePageDrawings(const std::string& folder);
+
+// "" when none of the drawings names an SHX font any more, else what code_page_drawings.py found.
+std::string shxFontsLeft(const std::vector<std::string>& drawings,
+                         const std::string& scratchFolder);
+
 }  // namespace lexdraft::testing

@@ -33,6 +33,8 @@ class ConsoleInterface : public UserInterface {
   void setCloseButtonVisible(bool) override {}
   Answer askYesNo(const Message& question, Answer defaultAnswer) override;
   void showMessage(const Message& message) override;
+  // On standard error, so that the log and count --json stay as they are.
+  void warn(std::string_view text) override;
   void reportProgress(std::uint64_t done, std::uint64_t total) override;
 
  private:

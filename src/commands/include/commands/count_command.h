@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/code_page_choice.h"
 #include "commands/options.h"
 #include "commands/selection.h"
 #include "commands/user_interface.h"
-#include "foundations/code_page.h"
 
 namespace lexdraft {
 
@@ -25,12 +25,13 @@ struct CountResult {
   std::uint64_t totalWords = 0;
 };
 
-// Counts the selected entries of folder, in list order, and logs one line per drawing and the
-// total. With an empty folder each name is a path used as given. A missing file counts 0; a file
-// that cannot be read or is no ASCII DXF drawing, or whose "$ACADVER" value is no number, stops
-// the count. Counts are written "#,##0" with groupingSeparator between groups of three digits.
+// Counts the selected entries of folder, in list order, and logs one line per drawing (followed
+// by the line naming its code page) and the total. With an empty folder each name is a path used as
+// given. A missing file counts 0; a file that cannot be read or is no ASCII DXF drawing, or whose
+// "$ACADVER" value is no number, stops the count. Counts are written "#,##0" with groupingSeparator
+// between groups of three digits.
 CountResult countSelection(const std::string& folder, const std::vector<FileEntry>& entries,
-                           const Options& options, const CodePage& ansi,
+                           const Options& options, const CodePageChoice& codePages,
                            const std::string& groupingSeparator, UserInterface& ui);
 
 // n written "#,##0": groups of three digits joined by separator.

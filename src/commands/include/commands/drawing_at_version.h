@@ -1,9 +1,10 @@
 // Opening a drawing (or a skeleton file) at its version: a first pass reads the version from the
-// "$ACADVER" header variable and stops there, then the file is opened again for the real pass. A
-// missing file reads as empty.
+// "$ACADVER" header variable and, for drawings up to AC1018, the code page "$DWGCODEPAGE" names,
+// and stops there; then the file is opened again for the real pass. A missing file reads as empty.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "foundations/version_probe.h"
@@ -13,20 +14,22 @@ namespace lexdraft {
 template <class Reader>
 struct OpenedAtVersion {
   std::int32_t version = 0;
+  std::optional<std::string> codePageName;  // the "$DWGCODEPAGE" value, as written
   Reader lines;
 };
 
 // beforeVersion(Reader& probe) looks at the file (or prepares what the pass writes) before the
-// version is read. Throws lexdraft::Error as readDrawingVersion does.
+// version is read. Throws lexdraft::Error as readDrawingHeader does.
 template <class Reader, class BeforeVersion>
 OpenedAtVersion<Reader> openAtVersion(const std::string& path, BeforeVersion&& beforeVersion) {
-  std::int32_t version = 0;
+  DrawingHeader header;
   {
     Reader probe(path, Reader::IfMissing::ReadAsEmpty);
     beforeVersion(probe);
-    version = readDrawingVersion(probe);
+    header = readDrawingHeader(probe);
   }
-  return OpenedAtVersion<Reader>{version, Reader(path, Reader::IfMissing::ReadAsEmpty)};
+  return OpenedAtVersion<Reader>{header.version, std::move(header.codePageName),
+                                 Reader(path, Reader::IfMissing::ReadAsEmpty)};
 }
 
 }  // namespace lexdraft

@@ -4,17 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "commands/code_page_choice.h"
 #include "commands/options.h"
 #include "commands/selection.h"
 #include "commands/user_interface.h"
-#include "foundations/code_page.h"
 
 namespace lexdraft {
 
 // Extracts the selected entries of folder, in list order. With an empty folder each name is a
 // path used as given. Both files of a pair are written under temporary names and replace the old
-// pair only when complete.
+// pair only when complete. Each drawing's log names its code page.
 CommandOutcome extractSelection(const std::string& folder, const std::vector<FileEntry>& entries,
-                                const Options& options, const CodePage& ansi, UserInterface& ui);
+                                const Options& options, const CodePageChoice& codePages,
+                                UserInterface& ui);
 
 }  // namespace lexdraft

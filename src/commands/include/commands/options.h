@@ -19,6 +19,9 @@ struct Options {
   int includeCoordinates = 0;  // identifier lines carry coordinates; in force when 1
   int replaceFont = 0;  // re-construction replaces the font of inline font codes; in force when 1
   std::string replacementFontName;
+  // Re-construction gives every text style this font file and clears its big font; empty: the
+  // styles keep their fonts.
+  std::string styleFontFile;
 };
 
 inline bool isChecked(int checkBoxValue) {

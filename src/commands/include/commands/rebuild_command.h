@@ -5,19 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "commands/code_page_choice.h"
 #include "commands/options.h"
 #include "commands/selection.h"
 #include "commands/user_interface.h"
-#include "foundations/code_page.h"
 
 namespace lexdraft {
 
 // Re-constructs the selected entries of folder, in list order. With an empty folder each name is a
 // path used as given. Each pair becomes its intermediate drawing and then its target drawing
 // (see pair_names.h); each is written under a temporary name and replaces its target only when
-// complete. A missing text file reads as empty; a missing skeleton file fails.
+// complete. A missing text file reads as empty; a missing skeleton file fails. The drawing's code
+// page comes from the skeleton's copy of the header, so that a pair goes back into the code page it
+// came from; the log names it and, when a font option is in force, what was changed.
 CommandOutcome reconstructSelection(const std::string& folder,
                                     const std::vector<FileEntry>& entries, const Options& options,
-                                    const CodePage& ansi, UserInterface& ui);
+                                    const CodePageChoice& codePages, UserInterface& ui);
 
 }  // namespace lexdraft

@@ -39,6 +39,9 @@ class UserInterface {
   virtual Answer askYesNo(const Message& question, Answer defaultAnswer) = 0;
   // A modal message with an OK button.
   virtual void showMessage(const Message& message) = 0;
+  // A warning about one file that does not stop the command; by default a line of the status
+  // log: "Warning: " and the text.
+  virtual void warn(std::string_view text);
 
   // The identifiers ("##000007##") of one pair that its text file lacked, reported once the pair
   // is done. By default one message each, "Error in file: wrong structure or corrupted identifier

@@ -1,6 +1,8 @@
 // The second re-construction pass: copies the intermediate drawing to the target drawing, cuts
 // MTEXT values longer than 254 characters into group-3 chunks and a final group-1 value, and
-// writes blank group-3 values of MTEXT objects as empty lines.
+// writes blank group-3 values of MTEXT objects as empty lines. In drawings up to AC1018 whose
+// code page has characters of two bytes (windows-932, 936, 949, 950), values are cut by their
+// bytes instead: longer than 250 bytes, into chunks of at most 250.
 #pragma once
 
 #include <cstddef>

@@ -27,6 +27,14 @@ class CodePage {
   std::u16string decode(std::string_view bytes) const;
   std::string encode(std::u16string_view text) const;
 
+  // Like appendEncoded, but each code unit of a character the code page lacks becomes "\U+XXXX"
+  // (upper-case digits) instead of "?", so that the character survives in a drawing.
+  void appendEncodedOrEscaped(std::u16string_view text, std::string& out) const;
+  // True when two bytes may stand for one character (windows-932, 936, 949, 950).
+  bool isMultiByte() const;
+  // True when every character U+00A0 to U+00FF is the byte of the same value (windows-1252).
+  bool keepsLatin1UpperHalf() const;
+
   // True when this one code unit, converted alone, gives the code page's "?" (byte 63).
   bool encodesAsQuestionMark(char16_t unit) const;
 

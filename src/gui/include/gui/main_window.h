@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/code_page_choice.h"
 #include "commands/options.h"
 #include "foundations/code_page.h"
 #include "gui/desktop_opener.h"
@@ -35,6 +36,7 @@ struct MainWindowSetup {
   SettingsLocation settings;
   std::string homeFolder;  // where a folder list goes when its saved folder is gone
   std::vector<Drive> drives;
+  // Drawings up to AC1018 that name no code page are read in this one.
   std::string ansiCodePage = "windows-1252";
   std::string groupingSeparator = ",";
   std::string homePage;
@@ -56,8 +58,11 @@ class MainWindow : public QMainWindow {
   OptionsDialog& setupDialog() { return *optionsDialog_; }
   AboutBox* aboutBox() const;
 
-  // The Options record as the check boxes and the font box hold it now.
+  // The Options record as the check boxes and the font boxes hold it now.
   Options currentOptions() const;
+  // The code page the Options dialog chooses now: one for every drawing, or each drawing's own
+  // with the system's as the default.
+  CodePageChoice currentCodePages() const;
   // What the settings file is written from.
   SavedSettings currentSettings() const;
   // Brings the main window to the front after another window was left.
@@ -95,6 +100,8 @@ class MainWindow : public QMainWindow {
   CheckBox* replaceFont;
   QLineEdit* replacementFontName;
   QLabel* fontExampleLabel;
+  QLabel* styleFontLabel;
+  QLineEdit* styleFontFile;
   QPushButton* refreshTextFilesButton;
   QPushButton* rebuildButton;
   QPushButton* openInWordButton;

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 
+class QComboBox;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 
 namespace lexdraft::gui {
@@ -17,8 +20,15 @@ class OptionsDialog : public QDialog {
   explicit OptionsDialog(QWidget* owner);
 
   // Shows the dialog without blocking the main window; when it was hidden, first copies the four
-  // saved flags so that Cancel can put them back.
+  // saved flags and the code page so that Cancel can put them back.
   void showDialog();
+
+  // The code page chosen for drawings up to AC1018, as a converter name; empty for "From the
+  // drawing".
+  std::string codePageName() const;
+  // Chooses a code page by converter name; empty, or a name no converter has, chooses "From the
+  // drawing".
+  void setCodePageName(const std::string& name);
 
   QGroupBox* wordCountFrame;
   QGroupBox* objectsFrame;
@@ -27,6 +37,9 @@ class OptionsDialog : public QDialog {
   CheckBox* dtext;
   CheckBox* otherObjects;
   CheckBox* leader;
+  QGroupBox* codePageFrame;
+  QLabel* codePageLabel;
+  QComboBox* codePage;
   QPushButton* cancelButton;
   QPushButton* applyButton;
 
@@ -45,6 +58,7 @@ class OptionsDialog : public QDialog {
   void cancel();
 
   int ignoreWordsWithDigits_ = 1, mtext_ = 1, dtext_ = 1, otherObjects_ = 0;
+  std::string codePage_;
 };
 
 }  // namespace lexdraft::gui
