@@ -172,19 +172,28 @@ TEST(FormattingRuns, SplitsAsTheScannerDidWhereNothingChanged) {
     if (!usesAmendedCodes(value)) values.push_back(value);
   }
   testing::TempDir dir;
+  // Each value the text of a TEXT object of its own; six drawing lines each.
+  std::string drawing;
+  for (const auto& value : values)
+    drawing += "  0\r\nTEXT\r\n100\r\nAcDbText\r\n  1\r\n" + u8(value) + "\r\n";
+  testing::writeFile(dir.file("d.dxf"), drawing);
   {
+    AnsiLineReader lines(dir.file("d.dxf"));
     UnicodeLineWriter textFile(dir.file("t1.txt"));
     UnicodeLineWriter skeletonFile(dir.file("t2.txt"));
     CodePage utf8 = CodePage::utf8();
     ScanTarget target{1021, utf8, {}, textFile, skeletonFile, {}};
-    ScannerState state;
-    for (const auto& value : values) splitTextValue(state, target, encodeUtf8(value));
+    scanDrawing(lines, target);
     textFile.commit();
     skeletonFile.commit();
   }
   const Lines text = crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t1.txt"))));
-  const Lines skeleton = crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t2.txt"))));
-  ASSERT_EQ(skeleton.size(), values.size());
+  const Lines drawingSkeleton =
+      crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t2.txt"))));
+  ASSERT_EQ(drawingSkeleton.size(), 6 * values.size());
+  Lines skeleton;
+  for (std::size_t i = 5; i < drawingSkeleton.size(); i += 6)
+    skeleton.push_back(drawingSkeleton[i]);
 
   int count = 0;
   std::size_t textLine = 0;
@@ -194,7 +203,8 @@ TEST(FormattingRuns, SplitsAsTheScannerDidWhereNothingChanged) {
     for (const std::string& segment : split.segments) {
       ASSERT_LT(textLine + 1, text.size());
       EXPECT_EQ(text[textLine], identifier(static_cast<int>(textLine / 2 + 1)));
-      EXPECT_EQ(u8(resolveUnicodeEscapes(decodeUtf8(segment))), text[textLine + 1]) << u8(values[i]);
+      EXPECT_EQ(u8(resolveUnicodeEscapes(decodeUtf8(segment))), text[textLine + 1])
+          << u8(values[i]);
       textLine += 2;
     }
   }

@@ -1,6 +1,6 @@
 // Opening a drawing (or a skeleton file) at its version: a first pass reads the version from the
 // "$ACADVER" header variable and stops there, then the file is opened again for the real pass. A
-// missing file reads as empty.
+// missing file fails, naming it.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +22,11 @@ template <class Reader, class BeforeVersion>
 OpenedAtVersion<Reader> openAtVersion(const std::string& path, BeforeVersion&& beforeVersion) {
   std::int32_t version = 0;
   {
-    Reader probe(path, Reader::IfMissing::ReadAsEmpty);
+    Reader probe(path, Reader::IfMissing::Fail);
     beforeVersion(probe);
     version = readDrawingVersion(probe);
   }
-  return OpenedAtVersion<Reader>{version, Reader(path, Reader::IfMissing::ReadAsEmpty)};
+  return OpenedAtVersion<Reader>{version, Reader(path, Reader::IfMissing::Fail)};
 }
 
 }  // namespace lexdraft

@@ -11,10 +11,18 @@
 
 namespace lexdraft {
 
+// What the command line may ask beyond the desktop program's choice.
+struct ExtractSettings {
+  std::string outputFolder;  // "": each pair beside its drawing
+  AfterFailure afterFailure = AfterFailure::StopRun;
+};
+
 // Extracts the selected entries of folder, in list order. With an empty folder each name is a
 // path used as given. Both files of a pair are written under temporary names and replace the old
-// pair only when complete.
+// pair only when complete. Replacing a text file that exists (it may hold a translation) is
+// asked with No as the default answer.
 CommandOutcome extractSelection(const std::string& folder, const std::vector<FileEntry>& entries,
-                                const Options& options, const CodePage& ansi, UserInterface& ui);
+                                const Options& options, const CodePage& ansi, UserInterface& ui,
+                                const ExtractSettings& settings = {});
 
 }  // namespace lexdraft

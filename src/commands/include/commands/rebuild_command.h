@@ -12,12 +12,23 @@
 
 namespace lexdraft {
 
+// What the command line may ask beyond the desktop program's choice.
+struct RebuildSettings {
+  std::string skeletonFile;   // "": beside the text file (see pair_names.h)
+  std::string targetDrawing;  // "": beside the skeleton, named after the text file
+  bool dryRun = false;        // read the pair and report, write nothing and ask nothing
+  AfterFailure afterFailure = AfterFailure::StopRun;
+};
+
 // Re-constructs the selected entries of folder, in list order. With an empty folder each name is a
 // path used as given. Each pair becomes its intermediate drawing and then its target drawing
 // (see pair_names.h); each is written under a temporary name and replaces its target only when
-// complete. A missing text file reads as empty; a missing skeleton file fails.
+// complete. Refused before anything is written: a file whose name does not end in "1.txt", and a
+// text file without identifier lines whose skeleton has segments. A missing text file or skeleton
+// file fails.
 CommandOutcome reconstructSelection(const std::string& folder,
                                     const std::vector<FileEntry>& entries, const Options& options,
-                                    const CodePage& ansi, UserInterface& ui);
+                                    const CodePage& ansi, UserInterface& ui,
+                                    const RebuildSettings& settings = {});
 
 }  // namespace lexdraft
