@@ -36,7 +36,7 @@ void checkSkeletonStands(const PairNames& names) {
 // A file saved in a code page, or anything else but the text file, holds no identifier line;
 // rebuilding from it would give a drawing with every text empty. Throws lexdraft::Refusal.
 void checkIdentifiersStand(const PairNames& names, const SegmentTexts& texts) {
-  if (texts.identifierLines() > 0) return;
+  if (texts.holdsIdentifiers()) return;
   UnicodeLineReader skeleton(names.skeletonFile);
   if (holdsIdentifiers(skeleton)) {
     throw Refusal(names.textFilePath, 0,
@@ -45,19 +45,32 @@ void checkIdentifiersStand(const PairNames& names, const SegmentTexts& texts) {
   }
 }
 
+// What a pair came to: what its text file lacked or held twice or broken, and whether its
+// skeleton was cut short.
+struct PairResult {
+  TextFileReport report;
+  bool cutShort = false;
+};
+
 // Throws lexdraft::Error.
-TextFileReport reconstructPair(const PairNames& names, SegmentTexts& texts,
-                               std::string_view replacementFont, const CodePage& ansi) {
+PairResult reconstructPair(const PairNames& names, SegmentTexts& texts,
+                           std::string_view replacementFont, const CodePage& ansi) {
   AnsiLineWriter intermediate(names.intermediateDrawing);
   auto skeleton = openAtVersion<UnicodeLineReader>(names.skeletonFile, [](UnicodeLineReader&) {});
   AnsiLineWriter target(names.targetDrawing);
   MergeContext context{skeleton.version, ansi, decodeUtf8(replacementFont)};
-  return rebuildInOnePass(skeleton.lines, texts, intermediate, target, context);
+  PairResult result;
+  result.report = rebuildInOnePass(skeleton.lines, texts, intermediate, target, context);
+  result.cutShort = !endsWithEofLine(names.skeletonFile, skeleton.lines.encoding());
+  return result;
 }
 
-TextFileReport checkOnly(const PairNames& names, SegmentTexts& texts) {
+PairResult checkOnly(const PairNames& names, SegmentTexts& texts) {
   UnicodeLineReader skeleton(names.skeletonFile);
-  return checkPair(skeleton, texts);
+  PairResult result;
+  result.report = checkPair(skeleton, texts);
+  result.cutShort = !endsWithEofLine(names.skeletonFile, skeleton.encoding());
+  return result;
 }
 
 // The log lines after a pair: how it went, and what the text file needs.
@@ -115,11 +128,11 @@ CommandOutcome reconstructSelection(const std::string& folder,
       ++outcome.skipped;
       return;
     }
-    TextFileReport report =
+    const PairResult pair =
         settings.dryRun ? checkOnly(names, texts) : reconstructPair(names, texts, font, ansi);
+    const TextFileReport& report = pair.report;
     if (!report.clean()) ui.reportTextFileProblems(names.textFilePath, report);
-    UnicodeLineReader skeletonProbe(names.skeletonFile);
-    if (!endsWithEofLine(names.skeletonFile, skeletonProbe.encoding())) {
+    if (pair.cutShort) {
       ui.showMessage(Message{describe(names.skeletonFile, 0, std::string(kCutShortCause)), "",
                              Icon::Exclamation});
       ++outcome.cutShort;

@@ -34,23 +34,12 @@ bool isIdentifierLine(std::u16string_view line) {
 }
 
 SegmentTexts::SegmentTexts(std::string path) : path_(std::move(path)), forward_(path_) {
+  // The cursor starts at the first identifier line; lines above it belong to no segment.
   std::u16string_view line;
   bool first = true;
-  Key previous{};
   while (forward_.next(line)) {
     if (first) firstOffset_ = forward_.lineOffset();
     first = false;
-    if (!isIdentifierLine(line)) continue;
-    Key key;
-    std::copy_n(line.begin() + 2, key.size(), key.begin());
-    if (identifierLines_ > 0 && view(key) <= view(previous)) ascending_ = false;
-    previous = key;
-    ++identifierLines_;
-  }
-  // The cursor starts at the first identifier line; lines above it belong to no segment.
-  if (first) return;
-  forward_.seek(firstOffset_, 0);
-  while (forward_.next(line)) {
     if (!isIdentifierLine(line)) continue;
     std::copy_n(line.begin() + 2, cursor_.key.size(), cursor_.key.begin());
     cursor_.offset = forward_.lineOffset();
@@ -58,8 +47,7 @@ SegmentTexts::SegmentTexts(std::string path) : path_(std::move(path)), forward_(
     cursorValid_ = true;
     break;
   }
-  // Out of order, the file may hold an identifier twice; the index finds them at once.
-  if (!ascending_) buildIndex();
+  holdsIdentifiers_ = cursorValid_;
 }
 
 SegmentTexts::~SegmentTexts() = default;
@@ -111,6 +99,7 @@ void SegmentTexts::skipCursorEntry() {
   passedAny_ = true;
   std::size_t kept = 0;
   readText(forward_, nullptr, kept, cursorValid_, cursor_);
+  if (cursorValid_ && view(cursor_.key) <= view(passed_)) ascending_ = false;
 }
 
 bool SegmentTexts::takeCursorEntry(const Key& key, std::u16string& text) {
@@ -119,6 +108,7 @@ bool SegmentTexts::takeCursorEntry(const Key& key, std::u16string& text) {
   passedAny_ = true;
   std::size_t kept = 0;
   std::size_t lines = readText(forward_, &text, kept, cursorValid_, cursor_);
+  if (cursorValid_ && view(cursor_.key) <= view(passed_)) ascending_ = false;
   return finish(key, line, lines, kept);
 }
 
@@ -140,6 +130,7 @@ bool SegmentTexts::takeAt(const Place& place, std::u16string& text) {
 }
 
 void SegmentTexts::buildIndex() {
+  if (indexed_) return;
   UnicodeLineReader& reader = seeker();
   reader.seek(firstOffset_, 0);
   std::u16string_view line;
@@ -208,26 +199,41 @@ bool SegmentTexts::find(std::u16string_view characters, std::u16string& text) {
   text.clear();
   Key key;
   std::copy_n(characters.begin(), key.size(), key.begin());
-  // In ascending order the forward reader goes past each identifier at most once; an
-  // identifier at or before one it went past can only be found again through the index.
-  if (!indexed_ && passedAny_ && view(key) <= view(passed_)) buildIndex();
+  // While the identifiers the forward reader meets stand in ascending order, and are asked for
+  // in that order, the reader goes past each at most once and finds each where it stands. Any
+  // other order, and any identifier not where that order puts it, takes the index: it may stand
+  // anywhere else in the file.
+  if (!indexed_ && (!ascending_ || (passedAny_ && view(key) <= view(passed_)))) buildIndex();
   if (!indexed_) {
-    while (cursorValid_ && view(cursor_.key) < view(key)) skipCursorEntry();
-    if (cursorValid_ && cursor_.key == key) return takeCursorEntry(key, text);
-    report_.missing.push_back(identifierText(characters));
-    return false;
+    while (cursorValid_ && view(cursor_.key) < view(key) && ascending_) skipCursorEntry();
+    if (ascending_ && cursorValid_ && cursor_.key == key) return takeCursorEntry(key, text);
+    // The whole file read in order without it: it is not there.
+    if (ascending_ && !cursorValid_) return missing(characters);
+    buildIndex();
   }
   const IndexEntry* entry = lookUp(key);
-  if (!entry) {
-    report_.missing.push_back(identifierText(characters));
-    return false;
-  }
+  if (!entry) return missing(characters);
   if (cursorValid_ && cursor_.offset <= entry->offset &&
       entry->offset - cursor_.offset <= kSkipAhead) {
     while (cursorValid_ && cursor_.offset < entry->offset) skipCursorEntry();
     if (cursorValid_ && cursor_.offset == entry->offset) return takeCursorEntry(key, text);
   }
   return takeAt(Place{key, entry->offset, entry->line}, text);
+}
+
+bool SegmentTexts::missing(std::u16string_view characters) {
+  report_.missing.push_back(identifierText(characters));
+  return false;
+}
+
+TextFileReport SegmentTexts::takeReport() {
+  // An identifier standing twice breaks the ascending order somewhere; the lines the lookups
+  // did not reach are read for it.
+  if (!indexed_) {
+    while (cursorValid_ && ascending_) skipCursorEntry();
+    if (!ascending_) buildIndex();
+  }
+  return std::move(report_);
 }
 
 TextFileReport checkPair(UnicodeLineReader& skeleton, SegmentTexts& texts) {

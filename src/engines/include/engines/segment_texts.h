@@ -41,24 +41,27 @@ struct TextFileReport {
 
 class SegmentTexts {
  public:
-  // Reads the text file once through, to count its identifier lines and learn whether they stand
-  // in ascending order. Throws lexdraft::Error (file, cause) when it cannot be read.
+  // Opens the text file and reads it up to its first identifier line. Throws lexdraft::Error
+  // (file, cause) when it cannot be read.
   explicit SegmentTexts(std::string path);
   ~SegmentTexts();
   SegmentTexts(const SegmentTexts&) = delete;
   SegmentTexts& operator=(const SegmentTexts&) = delete;
 
   const std::string& path() const { return path_; }
-  std::uint64_t identifierLines() const { return identifierLines_; }
+  // Whether the file holds any identifier line at all.
+  bool holdsIdentifiers() const { return holdsIdentifiers_; }
 
   // Replaces text with the text of the identifier of these six characters; false, with text
-  // empty, when the file has none (reported as missing). Lookups in ascending order read the file
-  // forward once; any other order reads each text where an index of the identifier lines says
-  // it stands, so memory does not grow with the file unless its order asks for the index.
+  // empty, when the file has none (reported as missing). While the file's identifiers stand in
+  // ascending order and are asked for in that order, the file is read forward once, keeping
+  // nothing; otherwise an index of where each identifier line stands is built (one more read of
+  // the file, a few bytes per identifier) and each text is read where it stands.
   bool find(std::u16string_view characters, std::u16string& text);
 
-  // What was found wrong so far; duplicates are known from the start.
-  TextFileReport takeReport() { return std::move(report_); }
+  // What was found wrong, once the lookups are done: the rest of the file is read for
+  // identifiers standing twice.
+  TextFileReport takeReport();
 
  private:
   using Key = std::array<char16_t, 6>;
@@ -78,6 +81,7 @@ class SegmentTexts {
   bool takeCursorEntry(const Key& key, std::u16string& text);
   bool takeAt(const Place& place, std::u16string& text);
   bool finish(const Key& key, std::uint64_t line, std::size_t lines, std::size_t kept);
+  bool missing(std::u16string_view characters);
   void buildIndex();
   const IndexEntry* lookUp(const Key& key) const;
   UnicodeLineReader& seeker();
@@ -86,8 +90,8 @@ class SegmentTexts {
   UnicodeLineReader forward_;
   std::unique_ptr<UnicodeLineReader> seeker_;  // for texts read out of order, opened on need
   std::uint64_t firstOffset_ = 0;
-  std::uint64_t identifierLines_ = 0;
-  bool ascending_ = true;
+  bool holdsIdentifiers_ = false;
+  bool ascending_ = true;  // so far as the forward reader has read
 
   // The forward reader stands right after the cursor's identifier line.
   bool cursorValid_ = false;
