@@ -1,6 +1,7 @@
 #include "foundations/line_reader.h"
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -14,6 +15,7 @@ namespace lexdraft {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
+constexpr std::size_t kReadAfterSeek = 4 << 10;
 // One huge page where the system has them.
 constexpr std::size_t kAnsiBuffer = 2 << 20;
 
@@ -228,6 +230,7 @@ UnicodeLineReader::UnicodeLineReader(std::string path, IfMissing ifMissing)
   eof_ = file_ == nullptr;
   if (!file_) return;
   raw_.resize(kChunk);
+  readSize_ = kChunk;
   std::size_t got = readSome(file_, raw_.data(), 3, path_);
   std::string_view head(raw_.data(), got);
   auto starts = [&](std::string_view bom) { return head.substr(0, bom.size()) == bom; };
@@ -279,11 +282,14 @@ void UnicodeLineReader::seek(std::uint64_t offset, std::uint64_t lineNumber) {
   begin_ = 0;
   bufferOffset_ = offset;
   eof_ = false;
+  // After a seek a few lines are wanted as a rule, and reads grow again if more are.
+  readSize_ = kReadAfterSeek;
 }
 
 bool UnicodeLineReader::fill() {
   if (eof_) return false;
-  std::size_t got = readSome(file_, raw_.data(), raw_.size(), path_);
+  std::size_t got = readSome(file_, raw_.data(), readSize_, path_);
+  readSize_ = std::min(readSize_ * 2, raw_.size());
   if (got == 0) eof_ = true;
   if (encoding_ == TextEncoding::Utf8) {
     bytes_.erase(0, begin_);

@@ -153,7 +153,8 @@ class UnicodeLineReader {
   std::FILE* file_ = nullptr;
   TextEncoding encoding_ = TextEncoding::Utf16LE;
   std::vector<char> raw_;
-  std::string pending_;  // UTF-16: the odd byte of a unit cut by a read, for the next one
+  std::size_t readSize_ = 0;  // bytes the next read asks for, at most raw_.size()
+  std::string pending_;       // UTF-16: the odd byte of a unit cut by a read, for the next one
   // UTF-16: the decoded units; UTF-8: the line handed out last, decoded from bytes_.
   std::u16string text_;
   // UTF-8: the bytes read and not yet handed out (lines are cut as bytes, so that each one's
