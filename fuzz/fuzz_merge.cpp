@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MergeContext context{ver, ansi, flags & 2 ? u"SimSun" : u"", u"", nullptr};
   try {
     UnicodeLineReader skeleton(skeletonPath);
-    UnicodeLineReader text(textPath);
+    SegmentTexts texts(textPath);
     AnsiLineWriter intermediate(intermediatePath);
-    mergePair(skeleton, text, intermediate, context);
+    mergePair(skeleton, texts, intermediate, context);
     intermediate.commit();
   } catch (const Error&) {
     return 0;

@@ -25,9 +25,13 @@ std::string contentOf(const std::string& path) {
   return bytes.str();
 }
 
-std::string joined(const std::vector<std::string>& identifiers) {
+std::string joined(const TextFileReport& report) {
   std::string out;
-  for (const std::string& identifier : identifiers) out += identifier + "\n";
+  for (const std::string& identifier : report.missing) out += identifier + "\n";
+  for (const DuplicateIdentifier& d : report.duplicates)
+    out += d.identifier + " " + std::to_string(d.line) + " " + std::to_string(d.firstLine) + "\n";
+  for (const JoinedText& j : report.joined)
+    out += j.identifier + " " + std::to_string(j.line) + " " + std::to_string(j.lines) + "\n";
   return out;
 }
 
@@ -38,10 +42,10 @@ std::string inOnePass(const std::string& skeletonPath, const std::string& textPa
   std::string missing;
   try {
     UnicodeLineReader skeleton(skeletonPath);
-    UnicodeLineReader text(textPath);
+    SegmentTexts texts(textPath);
     AnsiLineWriter intermediate(bak);
     AnsiLineWriter target(dxf);
-    missing = joined(rebuildInOnePass(skeleton, text, intermediate, target, context));
+    missing = joined(rebuildInOnePass(skeleton, texts, intermediate, target, context));
   } catch (const Error& e) {
     return std::string("error: ") + e.what();
   }
@@ -56,9 +60,9 @@ std::string inTwoPasses(const std::string& skeletonPath, const std::string& text
   try {
     {
       UnicodeLineReader skeleton(skeletonPath);
-      UnicodeLineReader text(textPath);
+      SegmentTexts texts(textPath);
       AnsiLineWriter intermediate(bak);
-      missing = joined(mergePair(skeleton, text, intermediate, context));
+      missing = joined(mergePair(skeleton, texts, intermediate, context));
       intermediate.commit();
     }
     AnsiLineReader intermediate(bak);
@@ -76,7 +80,7 @@ void comparePlainLines(const std::string& skeletonPath, const std::string& textP
                        const MergeContext& context) {
   try {
     UnicodeLineReader skeleton(skeletonPath);
-    UnicodeLineReader text(textPath);
+    SegmentTexts texts(textPath);
     AnsiLineWriter sink(fuzz::scratchFolder() + "/plain.bak");
     LineBuffer plain(sink);
     std::u16string_view line;
@@ -86,7 +90,7 @@ void comparePlainLines(const std::string& skeletonPath, const std::string& textP
       if (!appendPlainLine(context, line, plain)) continue;
       MergeState state;
       merged.clear();
-      mergeLine(state, context, text, line, merged);
+      mergeLine(state, context, texts, line, merged);
       if (plain.since(start) != merged) fuzz::fail("a plain skeleton line is merged otherwise");
       plain.endLine();
     }

@@ -9,6 +9,8 @@ namespace {
 
 // Drawings smaller than this are done before a bar would mean anything.
 constexpr std::uint64_t kBarThreshold = 8u << 20;
+// Progress dots on a terminal start again after this many.
+constexpr int kDotsShown = 10;
 
 // Text with CR LF line ends as the platform writes it (LF).
 std::string withPlatformLineEnds(std::string_view text) {
@@ -32,10 +34,30 @@ void ConsoleInterface::eraseBar() {
   // On a shared screen the bar overwrote the log's unfinished line; a redirected log lost nothing.
   if (streams_.outIsTerminal) streams_.out << partialLine_;
   barShown_ = false;
+  dotsShown_ = 0;
+}
+
+void ConsoleInterface::eraseDots() {
+  if (dotsShown_ == 0) return;
+  streams_.out << std::string(static_cast<std::size_t>(dotsShown_), '\b') << "\033[K";
+  dotsShown_ = 0;
+}
+
+void ConsoleInterface::appendProgressDot() {
+  if (!streams_.outIsTerminal) {
+    appendLog(".");
+    return;
+  }
+  eraseBar();
+  if (dotsShown_ == kDotsShown) eraseDots();
+  streams_.out << '.';
+  ++dotsShown_;
+  flushSoon();
 }
 
 void ConsoleInterface::writeLog(std::string_view text) {
   eraseBar();
+  eraseDots();
   std::string plain = withPlatformLineEnds(text);
   streams_.out << plain;
   std::size_t lastBreak = plain.rfind('\n');
@@ -75,6 +97,7 @@ void ConsoleInterface::repaintStatusWindow() {
 
 Answer ConsoleInterface::askYesNo(const Message& question, Answer defaultAnswer) {
   eraseBar();
+  eraseDots();
   streams_.out.flush();
   std::string text = withPlatformLineEnds(question.text);
   if (answers_ == AnswerMode::AlwaysYes) return Answer::Yes;
@@ -99,8 +122,13 @@ Answer ConsoleInterface::askYesNo(const Message& question, Answer defaultAnswer)
   }
 }
 
+void ConsoleInterface::reportFailure(std::string_view, std::string_view cause) {
+  showMessage(Message{std::string(cause), "", Icon::None});
+}
+
 void ConsoleInterface::showMessage(const Message& message) {
   eraseBar();
+  eraseDots();
   streams_.out.flush();
   streams_.err << withPlatformLineEnds(message.text) << "\n" << std::flush;
 }

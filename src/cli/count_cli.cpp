@@ -65,6 +65,12 @@ void writeJson(std::ostream& out, const CountResult& result) {
     out << (i ? ", " : "") << "{\"path\": " << jsonString(result.drawings[i].path)
         << ", \"words\": " << result.drawings[i].words << "}";
   }
+  out << "], \"failures\": [";
+  const std::vector<FailedEntry>& failures = result.outcome.failures;
+  for (std::size_t i = 0; i < failures.size(); ++i) {
+    out << (i ? ", " : "") << "{\"path\": " << jsonString(failures[i].path)
+        << ", \"error\": " << jsonString(failures[i].cause) << "}";
+  }
   out << "], \"totalWords\": " << result.totalWords << "}\n";
 }
 
@@ -91,11 +97,11 @@ std::function<int(ConsoleStreams)> addCountCommand(CLI::App& app) {
   cmd->add_flag("--other,!--no-other", args->other,
                 "Count the texts of every other object (default off)");
   cmd->add_flag("--json", args->json,
-                "Print one JSON object with each drawing's count and the total instead of the log");
+                "Print one JSON object with each drawing's count, each failure and the total "
+                "instead of the log");
   addCodePageOption(*cmd, args->common);
-  cmd->add_option("DRAWING", args->drawings, "ASCII DXF drawings")
-      ->required()
-      ->check(CLI::ExistingFile);
+  // A file that is missing is reported in its turn, like any other that fails.
+  cmd->add_option("DRAWING", args->drawings, "ASCII DXF drawings")->required();
   return [args](ConsoleStreams streams) {
     CodePageChoice codePages = codePageChoice(args->common);
     Options options;
@@ -109,9 +115,10 @@ std::function<int(ConsoleStreams)> addCountCommand(CLI::App& app) {
     ConsoleStreams uiStreams{args->json ? discard : streams.out, streams.err, streams.in,
                              streams.interactive, !args->json && streams.outIsTerminal};
     ConsoleInterface ui(uiStreams, AnswerMode::AlwaysNo);
+    CountSettings settings{AfterFailure::GoOn, uiStreams.outIsTerminal};
     CountResult result = countSelection("", entriesFor(args->drawings), options, codePages,
-                                        digitGroupingSeparator(), ui);
-    if (args->json && !result.outcome.failed) writeJson(streams.out, result);
+                                        digitGroupingSeparator(), ui, settings);
+    if (args->json) writeJson(streams.out, result);
     return exitStatusFor(result.outcome);
   };
 }

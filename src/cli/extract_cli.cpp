@@ -15,6 +15,7 @@ struct ExtractArguments {
   bool leader = true;
   bool other = false;
   bool coordinates = false;
+  std::string outputFolder;
   std::vector<std::string> drawings;
 };
 
@@ -31,11 +32,13 @@ std::function<int(ConsoleStreams)> addExtractCommand(CLI::App& app) {
   cmd->add_flag("--other,!--no-other", args->other,
                 "Extract the texts of every other object (default off)");
   cmd->add_flag("--coordinates", args->coordinates, "Add X,Y,Z to the identifier lines");
+  cmd->add_option("--output-dir", args->outputFolder,
+                  "Write the pairs into this folder instead of beside each drawing")
+      ->check(CLI::ExistingDirectory);
   addAnswerOptions(*cmd, args->common);
   addCodePageOption(*cmd, args->common);
-  cmd->add_option("DRAWING", args->drawings, "ASCII DXF drawings")
-      ->required()
-      ->check(CLI::ExistingFile);
+  // A file that is missing is reported in its turn, like any other that fails.
+  cmd->add_option("DRAWING", args->drawings, "ASCII DXF drawings")->required();
   return [args](ConsoleStreams streams) {
     CodePageChoice codePages = codePageChoice(args->common);
     Options options;
@@ -45,8 +48,9 @@ std::function<int(ConsoleStreams)> addExtractCommand(CLI::App& app) {
     options.otherObjects = args->other;
     options.includeCoordinates = args->coordinates;
     ConsoleInterface ui(streams, answerMode(args->common));
+    ExtractSettings settings{args->outputFolder, AfterFailure::GoOn};
     CommandOutcome outcome =
-        extractSelection("", entriesFor(args->drawings), options, codePages, ui);
+        extractSelection("", entriesFor(args->drawings), options, codePages, ui, settings);
     return exitStatusFor(outcome);
   };
 }

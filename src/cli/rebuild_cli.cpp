@@ -12,6 +12,9 @@ struct RebuildArguments {
   CommonOptions common;
   std::string font;
   std::string styleFont;
+  bool dryRun = false;
+  std::string skeletonFile;
+  std::string targetDrawing;
   std::vector<std::string> textFiles;
 };
 
@@ -28,11 +31,26 @@ std::function<int(ConsoleStreams)> addRebuildCommand(CLI::App& app) {
                   "codes (\\F) become codes of this font too");
   cmd->add_option("--style-font", args->styleFont,
                   "Give every text style this font file (e.g. simsun.ttc) and clear its big font");
+  cmd->add_flag("--dry-run", args->dryRun,
+                "Read each pair and report what is missing, standing twice or joined; write "
+                "nothing");
+  cmd->add_option("--skeleton", args->skeletonFile,
+                  "The skeleton file (NAME-trans2.txt) when the text file is elsewhere; the "
+                  "drawing is written beside the skeleton")
+      ->check(CLI::ExistingFile);
+  cmd->add_option("--output", args->targetDrawing,
+                  "The drawing to write (its intermediate drawing gets the extension .bak)");
   addAnswerOptions(*cmd, args->common);
   addCodePageOption(*cmd, args->common);
+  // A file that is missing is reported in its turn, like any other that fails.
   cmd->add_option("TEXTFILE", args->textFiles, "Translated text files (NAME-trans1.txt)")
-      ->required()
-      ->check(CLI::ExistingFile);
+      ->required();
+  cmd->callback([args] {
+    if (args->textFiles.size() > 1 && !args->skeletonFile.empty())
+      throw CLI::ValidationError("--skeleton", "names the skeleton of one text file only");
+    if (args->textFiles.size() > 1 && !args->targetDrawing.empty())
+      throw CLI::ValidationError("--output", "names the drawing of one text file only");
+  });
   return [args](ConsoleStreams streams) {
     CodePageChoice codePages = codePageChoice(args->common);
     Options options;
@@ -42,8 +60,10 @@ std::function<int(ConsoleStreams)> addRebuildCommand(CLI::App& app) {
     }
     options.styleFontFile = args->styleFont;
     ConsoleInterface ui(streams, answerMode(args->common));
+    RebuildSettings settings{args->skeletonFile, args->targetDrawing, args->dryRun,
+                             AfterFailure::GoOn};
     CommandOutcome outcome =
-        reconstructSelection("", entriesFor(args->textFiles), options, codePages, ui);
+        reconstructSelection("", entriesFor(args->textFiles), options, codePages, ui, settings);
     return exitStatusFor(outcome);
   };
 }

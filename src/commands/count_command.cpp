@@ -1,13 +1,24 @@
 #include "commands/count_command.h"
 
+#include <algorithm>
+
 #include "commands/drawing_at_version.h"
 #include "commands/progress_dots.h"
 #include "engines/word_count.h"
 #include "foundations/drawing_check.h"
+#include "foundations/error.h"
+#include "foundations/file_system.h"
 #include "foundations/line_reader.h"
 
 namespace lexdraft {
 namespace {
+
+// Characters of UTF-8 text: roughly the columns it takes on a terminal.
+std::size_t characterCount(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
 
 constexpr SelectionRun kRun{
     "Counting Words Within Text From Files:\r\n",
@@ -52,8 +63,17 @@ std::string formatCount(std::uint64_t n, std::string_view separator) {
 
 CountResult countSelection(const std::string& folder, const std::vector<FileEntry>& entries,
                            const Options& options, const CodePageChoice& codePages,
-                           const std::string& groupingSeparator, UserInterface& ui) {
+                           const std::string& groupingSeparator, UserInterface& ui,
+                           const CountSettings& settings) {
   CountResult result;
+  std::size_t width = 0;
+  if (settings.alignLines) {
+    for (const std::string& name : selectedNames(entries))
+      width = std::max(width, characterCount(joinPath(folder, name)));
+  }
+  auto padding = [&](const std::string& path) {
+    return std::string(width - std::min(width, characterCount(path)), ' ');
+  };
   SelectionSteps steps;
   steps.eachEntry = [&](const std::string& path) {
     ui.appendLog(path);
@@ -61,15 +81,24 @@ CountResult countSelection(const std::string& folder, const std::vector<FileEntr
     result.totalWords += counted.words;
     result.drawings.push_back(DrawingCount{path, counted.words});
     ++result.outcome.completed;
-    ui.appendLog("   -   Word count: " + formatCount(counted.words, groupingSeparator) + "\r\n");
+    ui.appendLog(padding(path) + "   -   Word count: " +
+                 formatCount(counted.words, groupingSeparator) + "\r\n");
     // After the count's line, which holds the drawing and its count alone.
     if (!counted.codePage.warning.empty()) ui.warn(counted.codePage.warning);
     ui.appendLog(counted.codePage.logLine);
+    if (!endsWithEofLine(path)) {
+      ui.showMessage(
+          Message{describe(path, 0, std::string(kCutShortCause)), "", Icon::Exclamation});
+      ++result.outcome.cutShort;
+    }
+  };
+  steps.afterFailure = [&](const std::string& path) {
+    ui.appendLog(padding(path) + "   -   Not counted\r\n");
   };
   steps.afterEntries = [&] {
     ui.appendLog("Total Word count: " + formatCount(result.totalWords, groupingSeparator) + "\r\n");
   };
-  runSelection(kRun, folder, entries, steps, ui, result.outcome);
+  runSelection(kRun, folder, entries, steps, ui, result.outcome, settings.afterFailure);
   return result;
 }
 

@@ -8,6 +8,8 @@
 #include "commands/progress_dots.h"
 #include "engines/extraction_scanner.h"
 #include "foundations/drawing_check.h"
+#include "foundations/error.h"
+#include "foundations/file_system.h"
 #include "foundations/line_reader.h"
 #include "foundations/line_writer.h"
 
@@ -51,19 +53,26 @@ void extractDrawing(const DrawingPairNames& names, const Options& options,
 
 CommandOutcome extractSelection(const std::string& folder, const std::vector<FileEntry>& entries,
                                 const Options& options, const CodePageChoice& codePages,
-                                UserInterface& ui) {
+                                UserInterface& ui, const ExtractSettings& settings) {
   CommandOutcome outcome;
   OverwriteQuestion overwrite(kOverwriteQuestion);
   SelectionSteps steps;
   steps.eachEntry = [&](const std::string& drawingPath) {
-    DrawingPairNames names = pairNamesForDrawing(drawingPath);
+    DrawingPairNames names = pairNamesForDrawing(drawingPath, settings.outputFolder);
     ui.appendLog(names.drawing + "\r\n");
     ui.appendLog("Target Files:\r\n");
     ui.appendLog(names.textFile + " - Use this file to translate with your CAT\r\n");
     ui.appendLog(names.skeletonFile + " - Keep this file untouched\r\n");
     ui.showStatusWindow();
-    if (overwrite.allows(ui, {&names.textFile, &names.skeletonFile})) {
+    // Days of translation may stand in an existing text file: keeping it is the default.
+    const Answer byDefault = fileExists(names.textFile) ? Answer::No : Answer::Yes;
+    if (overwrite.allows(ui, {&names.textFile, &names.skeletonFile}, byDefault)) {
       extractDrawing(names, options, codePages, ui);
+      if (!endsWithEofLine(names.drawing)) {
+        ui.showMessage(Message{describe(names.drawing, 0, std::string(kCutShortCause)), "",
+                               Icon::Exclamation});
+        ++outcome.cutShort;
+      }
       ui.appendLog("The target files were successfully created.\r\n\r\n");
       ++outcome.completed;
     } else {
@@ -71,8 +80,11 @@ CommandOutcome extractSelection(const std::string& folder, const std::vector<Fil
       ++outcome.skipped;
     }
   };
+  steps.afterFailure = [&](const std::string&) {
+    ui.appendLog("The target files were not created.\r\n\r\n");
+  };
   steps.whenDone = [&] { ui.refreshTextFileList(); };
-  runSelection(kRun, folder, entries, steps, ui, outcome);
+  runSelection(kRun, folder, entries, steps, ui, outcome, settings.afterFailure);
   return outcome;
 }
 

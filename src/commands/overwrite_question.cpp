@@ -4,12 +4,12 @@
 
 namespace lexdraft {
 
-bool OverwriteQuestion::allows(UserInterface& ui,
-                               std::initializer_list<const std::string*> targets) {
+bool OverwriteQuestion::allows(UserInterface& ui, std::initializer_list<const std::string*> targets,
+                               Answer defaultAnswer) {
   for (const std::string* target : targets) {
     if (fileExists(*target)) {
       answer_ = ui.askYesNo(Message{std::string(text_), "Warning - File Exists", Icon::Exclamation},
-                            Answer::Yes);
+                            defaultAnswer);
       break;
     }
   }

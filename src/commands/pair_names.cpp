@@ -1,33 +1,86 @@
 #include "commands/pair_names.h"
 
+#include <filesystem>
+
+#include "commands/selection.h"
 #include "foundations/file_system.h"
 
 namespace lexdraft {
 
 static_assert(kTextFileWildcard.substr(1) == kTextFileSuffix);
 
-DrawingPairNames pairNamesForDrawing(const std::string& drawingPath) {
+namespace {
+
+std::string fileNameOf(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+std::string folderOf(const std::string& path) {
+  return std::filesystem::path(path).parent_path().string();
+}
+
+}  // namespace
+
+DrawingPairNames pairNamesForDrawing(const std::string& drawingPath,
+                                     const std::string& outputFolder) {
   DrawingPairNames names;
   names.drawing = drawingPath;
-  names.base = dropLastCharacters(drawingPath, 4);
+  names.base = outputFolder.empty()
+                   ? dropLastCharacters(drawingPath, 4)
+                   : joinPath(outputFolder, dropLastCharacters(fileNameOf(drawingPath), 4));
   names.textFile = names.base + std::string(kTextFileSuffix);
   names.skeletonFile = names.base + std::string(kSkeletonFileSuffix);
   return names;
 }
 
-PairNames pairNamesFor(const std::string& textFilePath) {
-  // The text file's name ends in "1.txt" as a rule; the skeleton's in "2.txt".
-  constexpr std::size_t kNumberedEnd = 5;
-  static_assert(kTextFileSuffix.ends_with("1.txt") && kSkeletonFileSuffix.ends_with("2.txt"));
+// The text file's name ends in "1.txt" as a rule; the skeleton's in "2.txt".
+constexpr std::size_t kNumberedEnd = 5;
+static_assert(kTextFileSuffix.ends_with("1.txt") && kSkeletonFileSuffix.ends_with("2.txt"));
+
+PairNames pairNamesFor(const std::string& textFilePath, const std::string& skeletonFile,
+                       const std::string& targetDrawing) {
   PairNames names;
   names.textFilePath = textFilePath;
   names.pairBase = dropLastCharacters(textFilePath, kNumberedEnd);
   names.skeletonFile =
-      names.pairBase +
-      std::string(kSkeletonFileSuffix.substr(kSkeletonFileSuffix.size() - kNumberedEnd));
-  names.intermediateDrawing = names.pairBase + ".bak";
-  names.targetDrawing = names.pairBase + ".dxf";
+      skeletonFile.empty()
+          ? names.pairBase +
+                std::string(kSkeletonFileSuffix.substr(kSkeletonFileSuffix.size() - kNumberedEnd))
+          : skeletonFile;
+  std::string drawingBase = skeletonFile.empty()
+                                ? names.pairBase
+                                : joinPath(folderOf(skeletonFile), fileNameOf(names.pairBase));
+  names.intermediateDrawing = drawingBase + ".bak";
+  names.targetDrawing = drawingBase + ".dxf";
+  if (!targetDrawing.empty()) {
+    names.targetDrawing = targetDrawing;
+    names.intermediateDrawing =
+        std::filesystem::path(targetDrawing).replace_extension(".bak").string();
+  }
   return names;
+}
+
+void checkTextFileName(const std::string& path) {
+  const std::string numberedEnd(kTextFileSuffix.substr(kTextFileSuffix.size() - kNumberedEnd));
+  if (path.ends_with(numberedEnd)) return;
+  const std::string name = fileNameOf(path);
+  std::string advice;
+  if (path.ends_with(kSkeletonFileSuffix.substr(kSkeletonFileSuffix.size() - kNumberedEnd))) {
+    advice =
+        "this is the skeleton file of a pair, which stays untouched; rebuild from its "
+        "translated text file, " +
+        dropLastCharacters(name, kNumberedEnd) + numberedEnd;
+  } else if (std::filesystem::path(path).extension() == ".dxf" ||
+             std::filesystem::path(path).extension() == ".DXF") {
+    advice =
+        "this is a drawing; extract it first, translate its text file and rebuild from "
+        "that, " +
+        dropLastCharacters(name, 4) + std::string(kTextFileSuffix);
+  } else {
+    advice = "rebuild takes a translated text file, whose name ends in \"1.txt\" (NAME" +
+             std::string(kTextFileSuffix) + ")";
+  }
+  throw Refusal(path, 0, advice);
 }
 
 }  // namespace lexdraft

@@ -6,7 +6,7 @@ namespace lexdraft {
 constexpr std::uint64_t kReportEvery = 4 << 20;
 
 void ProgressDots::tenthSegment() {
-  ui_.appendLog(".");
+  ui_.appendProgressDot();
   ui_.repaintStatusWindow();
   if (lines_.bytesConsumed() >= nextReport_) {
     ui_.reportProgress(lines_.bytesConsumed(), lines_.fileSize());

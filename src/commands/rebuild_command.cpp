@@ -4,6 +4,8 @@
 #include "commands/overwrite_question.h"
 #include "commands/pair_names.h"
 #include "engines/one_pass_rebuild.h"
+#include "engines/segment_texts.h"
+#include "foundations/drawing_check.h"
 #include "foundations/error.h"
 #include "foundations/file_system.h"
 #include "foundations/line_reader.h"
@@ -21,16 +23,38 @@ constexpr SelectionRun kRun{
 constexpr std::string_view kOverwriteQuestion =
     "WARNING: Target file already exist!\r\nDo you want to override it?";
 
-// Returns the identifiers the text file lacked. Throws lexdraft::Error.
-std::vector<std::string> reconstructPair(const PairNames& names, const Options& options,
-                                         const CodePageChoice& codePages, UserInterface& ui) {
+// Throws lexdraft::Error when the skeleton is missing.
+void checkSkeletonStands(const PairNames& names) {
   // Without its skeleton a pair can only give an empty drawing; that is no success.
   if (!fileExists(names.skeletonFile)) {
     throw Error(names.skeletonFile, 0,
                 "the skeleton file of this pair is missing; extract the drawing again to make a "
                 "new pair");
   }
-  UnicodeLineReader textFile(names.textFilePath, UnicodeLineReader::IfMissing::ReadAsEmpty);
+}
+
+// A file saved in a code page, or anything else but the text file, holds no identifier line;
+// rebuilding from it would give a drawing with every text empty. Throws lexdraft::Refusal.
+void checkIdentifiersStand(const PairNames& names, const SegmentTexts& texts) {
+  if (texts.holdsIdentifiers()) return;
+  UnicodeLineReader skeleton(names.skeletonFile);
+  if (holdsIdentifiers(skeleton)) {
+    throw Refusal(names.textFilePath, 0,
+                  "holds no segment identifiers: save it as Unicode (UTF-16 or UTF-8) in your "
+                  "CAT tool");
+  }
+}
+
+// What a pair came to: what its text file lacked or held twice or broken, and whether its
+// skeleton was cut short.
+struct PairResult {
+  TextFileReport report;
+  bool cutShort = false;
+};
+
+// Throws lexdraft::Error.
+PairResult reconstructPair(const PairNames& names, SegmentTexts& texts, const Options& options,
+                           const CodePageChoice& codePages, UserInterface& ui) {
   AnsiLineWriter intermediate(names.intermediateDrawing);
   auto skeleton = openAtVersion<UnicodeLineReader>(names.skeletonFile, [](UnicodeLineReader&) {});
   DrawingCodePage codePage =
@@ -41,49 +65,96 @@ std::vector<std::string> reconstructPair(const PairNames& names, const Options& 
   FontChanges fontChanges;
   MergeContext context{skeleton.version, codePage.page, decodeUtf8(replacementFont(options)),
                        decodeUtf8(options.styleFontFile), &fontChanges};
-  std::vector<std::string> missing =
-      rebuildInOnePass(skeleton.lines, textFile, intermediate, target, context);
+  PairResult result;
+  result.report = rebuildInOnePass(skeleton.lines, texts, intermediate, target, context);
+  result.cutShort = !endsWithEofLine(names.skeletonFile, skeleton.lines.encoding());
   if (!context.replacementFont.empty() || !context.styleFontFile.empty()) {
     ui.appendLog("Font codes changed: " + std::to_string(fontChanges.fontCodes) +
                  ", text styles changed: " + std::to_string(fontChanges.textStyles) + "\r\n");
   }
-  return missing;
+  return result;
+}
+
+PairResult checkOnly(const PairNames& names, SegmentTexts& texts) {
+  UnicodeLineReader skeleton(names.skeletonFile);
+  PairResult result;
+  result.report = checkPair(skeleton, texts);
+  result.cutShort = !endsWithEofLine(names.skeletonFile, skeleton.encoding());
+  return result;
+}
+
+// The log lines after a pair: how it went, and what the text file needs.
+std::string outcomeLines(const TextFileReport& report, bool dryRun) {
+  const std::string missing = std::to_string(report.missing.size());
+  std::string lines;
+  if (dryRun) {
+    if (!report.missing.empty())
+      lines = "Dry run: " + missing + " segment(s) are missing from the text file";
+    else if (!report.clean())
+      lines = "Dry run: the text file needs checking";
+    else
+      lines = "Dry run: the text file is complete";
+    lines += "; nothing was written.\r\n";
+  } else if (!report.missing.empty()) {
+    lines = "DXF File created, but " + missing + " segment(s) were missing from the text file.\r\n";
+  } else if (!report.clean()) {
+    lines = "DXF File created, but the text file needs checking.\r\n";
+  } else {
+    lines = "DXF File successfully created!\r\n";
+  }
+  if (!report.joined.empty())
+    lines += std::to_string(report.joined.size()) +
+             " segment(s) stood on several lines, joined with one space.\r\n";
+  if (!report.duplicates.empty())
+    lines += std::to_string(report.duplicates.size()) +
+             " identifier(s) stood twice; the first of each was used.\r\n";
+  return lines + "\r\n";
 }
 
 }  // namespace
 
 CommandOutcome reconstructSelection(const std::string& folder,
                                     const std::vector<FileEntry>& entries, const Options& options,
-                                    const CodePageChoice& codePages, UserInterface& ui) {
+                                    const CodePageChoice& codePages, UserInterface& ui,
+                                    const RebuildSettings& settings) {
   CommandOutcome outcome;
   OverwriteQuestion overwrite(kOverwriteQuestion);
   SelectionSteps steps;
   steps.eachEntry = [&](const std::string& textFilePath) {
-    PairNames names = pairNamesFor(textFilePath);
+    PairNames names = pairNamesFor(textFilePath, settings.skeletonFile, settings.targetDrawing);
     ui.appendLog(names.textFilePath + "\r\n");
     ui.appendLog(names.skeletonFile + "\r\n");
     ui.appendLog("Target file:\r\n");
     ui.appendLog(names.targetDrawing +
                  " - Use this with AutoCAD or Compatible Software to finalize editing\r\n");
     ui.showStatusWindow();
-    if (overwrite.allows(ui, {&names.targetDrawing})) {
-      std::vector<std::string> missing = reconstructPair(names, options, codePages, ui);
-      if (missing.empty()) {
-        ui.appendLog("DXF File successfully created!\r\n\r\n");
-      } else {
-        ui.reportMissingIdentifiers(missing);
-        outcome.missingSegments += missing.size();
-        ui.appendLog("DXF File created, but " + std::to_string(missing.size()) +
-                     " segment(s) were missing from the text file.\r\n\r\n");
-      }
-      ui.repaintStatusWindow();
-      ++outcome.completed;
-    } else {
+    checkTextFileName(names.textFilePath);
+    SegmentTexts texts(names.textFilePath);
+    checkSkeletonStands(names);
+    checkIdentifiersStand(names, texts);
+    if (!settings.dryRun && !overwrite.allows(ui, {&names.targetDrawing})) {
       ui.appendLog("Action canceled - File was not overwritten.\r\n\r\n");
       ++outcome.skipped;
+      return;
     }
+    const PairResult pair =
+        settings.dryRun ? checkOnly(names, texts) : reconstructPair(names, texts, options, codePages, ui);
+    const TextFileReport& report = pair.report;
+    if (!report.clean()) ui.reportTextFileProblems(names.textFilePath, report);
+    if (pair.cutShort) {
+      ui.showMessage(Message{describe(names.skeletonFile, 0, std::string(kCutShortCause)), "",
+                             Icon::Exclamation});
+      ++outcome.cutShort;
+    }
+    outcome.missingSegments += report.missing.size();
+    outcome.joinedSegments += report.joined.size();
+    outcome.duplicateIdentifiers += report.duplicates.size();
+    ui.appendLog(outcomeLines(report, settings.dryRun));
+    ui.repaintStatusWindow();
+    ++outcome.completed;
   };
-  runSelection(kRun, folder, entries, steps, ui, outcome);
+  steps.afterFailure = [&](const std::string&) { ui.appendLog("DXF File not created.\r\n\r\n"); };
+  runSelection(kRun, folder, entries, steps, ui, outcome, settings.afterFailure);
   return outcome;
 }
 

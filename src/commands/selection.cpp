@@ -13,17 +13,48 @@ std::vector<std::string> selectedNames(const std::vector<FileEntry>& entries) {
   return names;
 }
 
+namespace {
+
+void recordFailure(const std::string& path, const std::exception& e, CommandOutcome& outcome) {
+  if (!outcome.failed) outcome.failureCause = e.what();
+  outcome.failed = true;
+  outcome.failures.push_back(FailedEntry{path, e.what()});
+}
+
+void reportFailure(const SelectionRun& run, const std::exception& e, UserInterface& ui) {
+  if (dynamic_cast<const Refusal*>(&e)) {
+    ui.showMessage(Message{e.what(), "", Icon::None});
+  } else {
+    ui.reportFailure(run.failure, e.what());
+  }
+}
+
+}  // namespace
+
 void runSelection(const SelectionRun& run, const std::string& folder,
                   const std::vector<FileEntry>& entries, const SelectionSteps& steps,
-                  UserInterface& ui, CommandOutcome& outcome) {
+                  UserInterface& ui, CommandOutcome& outcome, AfterFailure afterFailure) {
   ui.setCloseButtonVisible(false);
+  std::string path;
   try {
     if (run.statusWindowFirst) ui.showStatusWindow();
     ui.replaceLog(run.heading);
     bool anySelected = false;
     for (const std::string& name : selectedNames(entries)) {
       anySelected = true;
-      steps.eachEntry(joinPath(folder, name));
+      path = joinPath(folder, name);
+      if (afterFailure == AfterFailure::StopRun) {
+        steps.eachEntry(path);
+        continue;
+      }
+      // The entry's log lines end before its message, so the log reads whole.
+      try {
+        steps.eachEntry(path);
+      } catch (const std::exception& e) {
+        recordFailure(path, e, outcome);
+        if (steps.afterFailure) steps.afterFailure(path);
+        reportFailure(run, e, ui);
+      }
     }
     if (steps.afterEntries) steps.afterEntries();
     ui.setCloseButtonVisible(true);
@@ -34,11 +65,9 @@ void runSelection(const SelectionRun& run, const std::string& folder,
       ui.showMessage(Message{std::string(run.nothingSelected), "", Icon::None});
     }
   } catch (const std::exception& e) {
-    outcome.failed = true;
-    outcome.failureCause = e.what();
+    recordFailure(path, e, outcome);
     ui.hideStatusWindow();
-    ui.showMessage(
-        Message{std::string(run.failure) + "\r\n" + outcome.failureCause, "", Icon::None});
+    reportFailure(run, e, ui);
   }
 }
 

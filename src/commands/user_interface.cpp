@@ -1,12 +1,21 @@
 #include "commands/user_interface.h"
 
+#include "commands/text_file_messages.h"
+
 namespace lexdraft {
 
-void UserInterface::reportMissingIdentifiers(const std::vector<std::string>& identifiers) {
-  for (const std::string& identifier : identifiers) {
-    showMessage(Message{"Error in file: wrong structure or corrupted identifier " + identifier, "",
-                        Icon::None});
-  }
+void UserInterface::reportFailure(std::string_view failureMessage, std::string_view cause) {
+  showMessage(Message{std::string(failureMessage) + "\r\n" + std::string(cause), "", Icon::None});
+}
+
+void UserInterface::reportTextFileProblems(const std::string& textFile,
+                                           const TextFileReport& report) {
+  for (const std::string& identifier : report.missing)
+    showMessage(Message{missingIdentifierMessage(identifier), "", Icon::None});
+  for (const DuplicateIdentifier& duplicate : report.duplicates)
+    showMessage(Message{duplicateIdentifierMessage(textFile, duplicate), "", Icon::None});
+  for (const JoinedText& joined : report.joined)
+    showMessage(Message{joinedTextMessage(textFile, joined), "", Icon::None});
 }
 
 void UserInterface::warn(std::string_view text) {

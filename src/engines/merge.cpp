@@ -1,5 +1,6 @@
 #include "engines/merge.h"
 
+#include "identifiers.h"
 #include "merge_lines.h"
 
 #include <algorithm>
@@ -12,20 +13,11 @@
 namespace lexdraft {
 namespace {
 
-constexpr std::size_t kIdentifierLength = 10;  // "##", six characters, "##"
-constexpr std::size_t kKeyLength = 8;          // "##" and the six characters
-
 bool isHighSurrogate(char16_t u) {
   return u >= 0xD800 && u <= 0xDBFF;
 }
 bool isLowSurrogate(char16_t u) {
   return u >= 0xDC00 && u <= 0xDFFF;
-}
-
-// "##", a digit, five characters not looked at, "##".
-bool identifierAt(std::u16string_view line, std::size_t p) {
-  return p + kIdentifierLength <= line.size() && line[p] == u'#' && line[p + 1] == u'#' &&
-         line[p + 8] == u'#' && line[p + 9] == u'#' && line[p + 2] >= u'0' && line[p + 2] <= u'9';
 }
 
 // Drawings up to AC1018 in a code page whose upper half is Latin-1 (windows-1252) get every
@@ -75,13 +67,6 @@ void appendMarkerCharacters(const MergeContext& context, std::u16string_view tex
   }
 }
 
-bool containsDoubleHash(std::u16string_view line) {
-  for (std::size_t i = 1; i < line.size(); ++i) {
-    if (line[i] == u'#' && line[i - 1] == u'#') return true;
-  }
-  return false;
-}
-
 bool isFontNameEnd(std::u16string_view c) {
   return c.size() == 1 && (c[0] == u'|' || c[0] == u';' || c[0] == u'\\');
 }
@@ -111,38 +96,16 @@ void replaceFontCode(MergeState& state, const MergeContext& context, std::u16str
   if (c == u"\\" && (next == u'f' || (next == u'F' && !escapedBackslash))) state.fontStep = 1;
 }
 
-// Searches the text file forward for the identifier "##" + digits and appends its segment text.
-void findSegmentText(MergeState& state, const MergeContext& context, UnicodeLineReader& textFile,
-                     std::u16string_view digits, std::string& out) {
-  std::u16string key = u"##";
-  key += digits;
-  auto startsWithKey = [&](std::u16string_view line) {
-    return line.size() >= kKeyLength && line.substr(0, kKeyLength) == key;
-  };
-  state.found = false;
-  while (!startsWithKey(state.lastTextLine) && !textFile.atEnd()) {
-    std::u16string_view line;
-    textFile.next(line);
-    state.lastTextLine.assign(line.substr(0, kKeyLength));
-    if (startsWithKey(line)) {
-      state.found = true;
-      std::u16string_view text;
-      if (!textFile.next(text)) {
-        throw Error(textFile.path(), textFile.lineNumber(),
-                    "the identifier line " + encodeUtf8(key) +
-                        "## is the last line of the text file: its translated text is missing");
-      }
-      appendText(context, text, out);
-    }
-  }
-  if (!state.found && textFile.atEnd()) {
-    state.missingIdentifiers.push_back(encodeUtf8(key) + "##");
-  }
+// Appends the segment text of the identifier "##" + characters + "##", wherever it stands in the
+// text file; nothing when the file has none.
+void findSegmentText(MergeState& state, const MergeContext& context, SegmentTexts& texts,
+                     std::u16string_view characters, std::string& out) {
+  if (texts.find(characters, state.segment)) appendText(context, state.segment, out);
 }
 
 }  // namespace
 
-void mergeLine(MergeState& state, const MergeContext& context, UnicodeLineReader& textFile,
+void mergeLine(MergeState& state, const MergeContext& context, SegmentTexts& texts,
                std::u16string_view line, std::string& out) {
   if (!containsDoubleHash(line)) {
     if (line.size() == 1 && line[0] == u' ') return;  // an empty drawing line
@@ -160,7 +123,7 @@ void mergeLine(MergeState& state, const MergeContext& context, UnicodeLineReader
   while (p < n) {
     if (identifierAt(line, p)) {
       if (!replacing) appendMarkerCharacters(context, line.substr(runStart, p - runStart), out);
-      findSegmentText(state, context, textFile, line.substr(p + 2, 6), out);
+      findSegmentText(state, context, texts, line.substr(p + 2, 6), out);
       p += kIdentifierLength;
       runStart = p;
       continue;
@@ -224,13 +187,12 @@ bool appendPlainLine(const MergeContext& context, std::u16string_view line, Line
   return true;
 }
 
-std::vector<std::string> mergePair(UnicodeLineReader& skeleton, UnicodeLineReader& textFile,
-                                   AnsiLineWriter& intermediate, const MergeContext& context) {
+TextFileReport mergePair(UnicodeLineReader& skeleton, SegmentTexts& texts,
+                         AnsiLineWriter& intermediate, const MergeContext& context) {
   LineBuffer lines(intermediate);
-  std::vector<std::string> missing =
-      mergeLines(skeleton, textFile, context, lines, [](std::string_view, std::size_t) {});
+  mergeLines(skeleton, texts, context, lines, [](std::string_view, std::size_t) {});
   lines.flush();
-  return missing;
+  return texts.takeReport();
 }
 
 }  // namespace lexdraft

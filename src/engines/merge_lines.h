@@ -5,9 +5,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
-
 #include "engines/merge.h"
+#include "engines/segment_texts.h"
 #include "foundations/line_reader.h"
 #include "line_buffer.h"
 #include "text_style_lines.h"
@@ -16,27 +15,21 @@ namespace lexdraft {
 
 // State carried from one skeleton line to the next; fresh for every pair.
 struct MergeState {
-  // Only the first eight characters of the text-file line read last by the identifier search
-  // are ever compared, so only they are kept.
-  std::u16string lastTextLine;
   // Position inside a font code whose name is being replaced; 0 outside one. Not reset at line
   // ends, so an unclosed name goes on being dropped on the next marker line.
   int fontStep = 0;
   // The character before was a backslash that escapes the next one ("\\").
   bool afterEscapingBackslash = false;
-  bool found = false;
   TextStyleLines textStyles;  // followed only when text styles get a new font file
-  // Identifiers ("##000007##") the text file lacked, in skeleton order.
-  std::vector<std::string> missingIdentifiers;
+  std::u16string segment;  // the segment text being put in place, kept to spare allocations
 };
 
 // What mergePair does, into a line buffer, handing each drawing line (without its line end) and
 // the offset where it starts in the buffer to onLine(std::string_view, std::size_t) before it is
 // ended.
 template <class OnLine>
-std::vector<std::string> mergeLines(UnicodeLineReader& skeleton, UnicodeLineReader& textFile,
-                                    const MergeContext& context, LineBuffer& intermediate,
-                                    OnLine&& onLine);
+void mergeLines(UnicodeLineReader& skeleton, SegmentTexts& texts, const MergeContext& context,
+                LineBuffer& intermediate, OnLine&& onLine);
 
 // When text styles get a new font file: appends the file in place of a text style's font file
 // value, nothing in place of its big font, and returns true; returns false for every other line.
@@ -49,13 +42,12 @@ bool appendTextStyleFont(MergeState& state, const MergeContext& context, std::u1
 bool appendPlainLine(const MergeContext& context, std::u16string_view line, LineBuffer& out);
 
 // Appends the drawing bytes of one skeleton line, without its line end.
-void mergeLine(MergeState& state, const MergeContext& context, UnicodeLineReader& textFile,
+void mergeLine(MergeState& state, const MergeContext& context, SegmentTexts& texts,
                std::u16string_view line, std::string& out);
 
 template <class OnLine>
-std::vector<std::string> mergeLines(UnicodeLineReader& skeleton, UnicodeLineReader& textFile,
-                                    const MergeContext& context, LineBuffer& intermediate,
-                                    OnLine&& onLine) {
+void mergeLines(UnicodeLineReader& skeleton, SegmentTexts& texts, const MergeContext& context,
+                LineBuffer& intermediate, OnLine&& onLine) {
   MergeState state;
   std::string out;
   std::u16string_view line;
@@ -67,14 +59,13 @@ std::vector<std::string> mergeLines(UnicodeLineReader& skeleton, UnicodeLineRead
       intermediate.append(out);
     } else if (!appendPlainLine(context, line, intermediate)) {
       out.clear();
-      mergeLine(state, context, textFile, line, out);
+      mergeLine(state, context, texts, line, out);
       intermediate.append(out);
     }
     onLine(intermediate.since(start), start);
     intermediate.endLine();
   }
   if (context.fontChanges) context.fontChanges->textStyles += state.textStyles.stylesMet();
-  return std::move(state.missingIdentifiers);
 }
 
 }  // namespace lexdraft

@@ -22,9 +22,9 @@ void forEachLineReadBack(std::string_view written, OnLine&& onLine) {
 
 }  // namespace
 
-std::vector<std::string> rebuildInOnePass(UnicodeLineReader& skeleton, UnicodeLineReader& textFile,
-                                          AnsiLineWriter& intermediate, AnsiLineWriter& target,
-                                          const MergeContext& context) {
+TextFileReport rebuildInOnePass(UnicodeLineReader& skeleton, SegmentTexts& texts,
+                                AnsiLineWriter& intermediate, AnsiLineWriter& target,
+                                const MergeContext& context) {
   // Runs of lines that the re-splitting copies unchanged are taken over from the intermediate
   // drawing's buffer in one piece.
   ResplitState resplitState;
@@ -38,23 +38,22 @@ std::vector<std::string> rebuildInOnePass(UnicodeLineReader& skeleton, UnicodeLi
     runStart = kNoRun;
   };
   intermediateLines.setBeforeFlush([&] { takeOverRun(intermediateLines.size()); });
-  std::vector<std::string> missing =
-      mergeLines(skeleton, textFile, context, intermediateLines,
-                 [&](std::string_view line, std::size_t start) {
-                   if (resplitCopiesUnchanged(resplitState, resplitTarget, line)) {
-                     if (runStart == kNoRun) runStart = start;
-                     return;
-                   }
-                   takeOverRun(start);
-                   forEachLineReadBack(line, [&](std::string_view readBack) {
-                     resplitLine(resplitState, resplitTarget, readBack);
-                   });
-                 });
+  mergeLines(skeleton, texts, context, intermediateLines,
+             [&](std::string_view line, std::size_t start) {
+               if (resplitCopiesUnchanged(resplitState, resplitTarget, line)) {
+                 if (runStart == kNoRun) runStart = start;
+                 return;
+               }
+               takeOverRun(start);
+               forEachLineReadBack(line, [&](std::string_view readBack) {
+                 resplitLine(resplitState, resplitTarget, readBack);
+               });
+             });
   intermediateLines.flush();
   intermediate.commit();
   resplitTarget.target.flush();
   target.commit();
-  return missing;
+  return texts.takeReport();
 }
 
 }  // namespace lexdraft

@@ -1,6 +1,7 @@
 #include "foundations/line_reader.h"
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -14,6 +15,7 @@ namespace lexdraft {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
+constexpr std::size_t kReadAfterSeek = 4 << 10;
 // One huge page where the system has them.
 constexpr std::size_t kAnsiBuffer = 2 << 20;
 
@@ -228,17 +230,21 @@ UnicodeLineReader::UnicodeLineReader(std::string path, IfMissing ifMissing)
   eof_ = file_ == nullptr;
   if (!file_) return;
   raw_.resize(kChunk);
+  readSize_ = kChunk;
   std::size_t got = readSome(file_, raw_.data(), 3, path_);
   std::string_view head(raw_.data(), got);
   auto starts = [&](std::string_view bom) { return head.substr(0, bom.size()) == bom; };
   if (starts("\xFF\xFE")) {
     encoding_ = TextEncoding::Utf16LE;
     pending_.assign(head.substr(2));
+    bufferOffset_ = 2;
   } else if (starts("\xFE\xFF")) {
     encoding_ = TextEncoding::Utf16BE;
     pending_.assign(head.substr(2));
+    bufferOffset_ = 2;
   } else if (starts("\xEF\xBB\xBF")) {
     encoding_ = TextEncoding::Utf8;
+    bufferOffset_ = 3;
   } else {
     // No byte-order mark: UTF-8 only when the whole file reads as zero-free, valid UTF-8.
     std::string carry(head);
@@ -265,45 +271,94 @@ UnicodeLineReader::~UnicodeLineReader() {
   if (file_) std::fclose(file_);
 }
 
+void UnicodeLineReader::seek(std::uint64_t offset, std::uint64_t lineNumber) {
+  lineNumber_ = lineNumber;
+  if (!file_) return;
+  if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0)
+    throw Error(path_, 0, "cannot read the file: " + systemCause(errno));
+  text_.clear();
+  bytes_.clear();
+  pending_.clear();
+  begin_ = 0;
+  bufferOffset_ = offset;
+  eof_ = false;
+  // After a seek a few lines are wanted as a rule, and reads grow again if more are.
+  readSize_ = kReadAfterSeek;
+}
+
 bool UnicodeLineReader::fill() {
   if (eof_) return false;
-  std::size_t got = readSome(file_, raw_.data(), raw_.size(), path_);
+  std::size_t got = readSome(file_, raw_.data(), readSize_, path_);
+  readSize_ = std::min(readSize_ * 2, raw_.size());
   if (got == 0) eof_ = true;
+  if (encoding_ == TextEncoding::Utf8) {
+    bytes_.erase(0, begin_);
+    bufferOffset_ += begin_;
+    begin_ = 0;
+    bytes_.append(raw_.data(), got);
+    return got > 0;
+  }
   std::string bytes = std::move(pending_);
   pending_.clear();
   bytes.append(raw_.data(), got);
-  std::size_t keep = 0;
-  if (!eof_) {
-    keep = encoding_ == TextEncoding::Utf8 ? incompleteUtf8Tail(bytes) : bytes.size() % 2;
-  }
+  std::size_t keep = eof_ ? 0 : bytes.size() % 2;
   pending_.assign(bytes, bytes.size() - keep, keep);
   bytes.resize(bytes.size() - keep);
   text_.erase(0, begin_);
+  bufferOffset_ += 2 * begin_;
   begin_ = 0;
-  if (encoding_ == TextEncoding::Utf8) {
-    appendDecodedUtf8(bytes, text_);
-  } else {
-    std::size_t units = bytes.size() / 2;
-    bool big = encoding_ == TextEncoding::Utf16BE;
-    std::size_t start = text_.size();
-    text_.resize(start + units);
-    for (std::size_t i = 0; i < units; ++i) {
-      auto a = static_cast<unsigned char>(bytes[2 * i]);
-      auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
-      text_[start + i] = static_cast<char16_t>(big ? (a << 8 | b) : (b << 8 | a));
-    }
+  std::size_t units = bytes.size() / 2;
+  bool big = encoding_ == TextEncoding::Utf16BE;
+  std::size_t start = text_.size();
+  text_.resize(start + units);
+  for (std::size_t i = 0; i < units; ++i) {
+    auto a = static_cast<unsigned char>(bytes[2 * i]);
+    auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
+    text_[start + i] = static_cast<char16_t>(big ? (a << 8 | b) : (b << 8 | a));
   }
   return got > 0 || !bytes.empty();
 }
 
 bool UnicodeLineReader::atEnd() {
-  while (begin_ == text_.size()) {
-    if (!fill() && begin_ == text_.size()) return true;
+  auto size = [&] { return encoding_ == TextEncoding::Utf8 ? bytes_.size() : text_.size(); };
+  while (begin_ == size()) {
+    if (!fill() && begin_ == size()) return true;
   }
   return false;
 }
 
+bool UnicodeLineReader::nextUtf8(std::u16string_view& line) {
+  std::size_t scanFrom = begin_;
+  std::size_t stop;
+  std::size_t skip;
+  for (;;) {
+    std::size_t at = bytes_.find('\n', scanFrom);
+    if (at != std::string::npos) {
+      stop = at;
+      skip = at + 1;
+      break;
+    }
+    std::size_t scanned = bytes_.size() - begin_;
+    if (!fill()) {
+      if (begin_ >= bytes_.size()) return false;
+      stop = skip = bytes_.size();
+      break;
+    }
+    scanFrom = begin_ + scanned;
+  }
+  std::size_t length = stop - begin_;
+  if (stop < skip && length > 0 && bytes_[stop - 1] == '\r') --length;
+  text_.clear();
+  appendDecodedUtf8(std::string_view(bytes_).substr(begin_, length), text_);
+  line = text_;
+  lineOffset_ = bufferOffset_ + begin_;
+  begin_ = skip;
+  ++lineNumber_;
+  return true;
+}
+
 bool UnicodeLineReader::next(std::u16string_view& line) {
+  if (encoding_ == TextEncoding::Utf8) return nextUtf8(line);
   std::size_t scanFrom = begin_;
   for (;;) {
     std::size_t at = text_.find(u'\n', scanFrom);
@@ -311,6 +366,7 @@ bool UnicodeLineReader::next(std::u16string_view& line) {
       std::size_t stop = at;
       if (stop > begin_ && text_[stop - 1] == u'\r') --stop;
       line = std::u16string_view(text_).substr(begin_, stop - begin_);
+      lineOffset_ = bufferOffset_ + 2 * begin_;
       begin_ = at + 1;
       ++lineNumber_;
       return true;
@@ -321,6 +377,7 @@ bool UnicodeLineReader::next(std::u16string_view& line) {
   }
   if (begin_ >= text_.size()) return false;
   line = std::u16string_view(text_).substr(begin_);
+  lineOffset_ = bufferOffset_ + 2 * begin_;
   begin_ = text_.size();
   ++lineNumber_;
   return true;

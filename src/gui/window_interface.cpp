@@ -3,7 +3,7 @@
 #include "gui/file_list.h"
 #include "gui/main_window.h"
 #include "gui/status_window.h"
-#include "shell/missing_identifiers.h"
+#include "shell/text_file_problems.h"
 
 namespace lexdraft::gui {
 
@@ -39,8 +39,9 @@ void WindowInterface::showMessage(const Message& message) {
   main_.messages().show(&main_, message);
 }
 
-void WindowInterface::reportMissingIdentifiers(const std::vector<std::string>& identifiers) {
-  if (!identifiers.empty()) showMessage(missingIdentifiersMessage(identifiers));
+void WindowInterface::reportTextFileProblems(const std::string& textFile,
+                                             const TextFileReport& report) {
+  if (!report.clean()) showMessage(textFileProblemsMessage(textFile, report));
 }
 
 void WindowInterface::refreshDrawingList() {

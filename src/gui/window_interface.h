@@ -20,8 +20,8 @@ class WindowInterface : public UserInterface {
   void setCloseButtonVisible(bool visible) override;
   Answer askYesNo(const Message& question, Answer defaultAnswer) override;
   void showMessage(const Message& message) override;
-  // One message for the pair, however many identifiers are missing.
-  void reportMissingIdentifiers(const std::vector<std::string>& identifiers) override;
+  // One message for the pair, whatever its text file lacks, holds twice or had on several lines.
+  void reportTextFileProblems(const std::string& textFile, const TextFileReport& report) override;
   void refreshDrawingList() override;
   void refreshTextFileList() override;
 

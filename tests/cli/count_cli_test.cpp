@@ -101,21 +101,37 @@ TEST_F(CountCli, JsonInsteadOfTheLog) {
   EXPECT_EQ(run.status, 0) << run.err;
   std::string escaped = dir.path().string() + "/we\\\"ird\\\\name\\tx.dxf";
   EXPECT_EQ(run.out, "{\"drawings\": [{\"path\": \"" + path + "\", \"words\": 4}, {\"path\": \"" +
-                         escaped + "\", \"words\": 4}], \"totalWords\": 8}\n");
+                         escaped + "\", \"words\": 4}], \"failures\": [], \"totalWords\": 8}\n");
 }
 
-TEST_F(CountCli, FailureGoesToStandardError) {
+TEST_F(CountCli, AFailureIsReportedAndTheOthersAreCounted) {
   std::string path = plan();
   std::string dwg = dir.file("plan.dwg");
   writeFile(dwg, std::string("AC1027\0\0", 8));
+  std::string missing = dir.file("missing.dxf");
   for (bool json : {false, true}) {
-    std::vector<std::string> args = {path, dwg};
+    std::vector<std::string> args = {dwg, path, missing};
     if (json) args.insert(args.begin(), "--json");
     CliRun run = runCount(args);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(dwg + ": this is a DWG file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(missing + ": cannot open the file"), std::string::npos) << run.err;
     if (json) {
-      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.out.substr(0, run.out.find("\"failures\"")),
+                "{\"drawings\": [{\"path\": \"" + path + "\", \"words\": 4}], ");
+      EXPECT_NE(run.out.find("\"failures\": [{\"path\": \"" + dwg + "\", \"error\": \"" + dwg +
+                             ": this is a DWG file"),
+                std::string::npos)
+          << run.out;
+      EXPECT_NE(run.out.find("{\"path\": \"" + missing + "\", \"error\": \"" + missing +
+                             ": cannot open the file: No such file or directory\"}], "
+                             "\"totalWords\": 4}\n"),
+                std::string::npos)
+          << run.out;
+    } else {
+      EXPECT_EQ(run.out, "Counting Words Within Text From Files:\n" + dwg + "   -   Not counted\n" +
+                             path + "   -   Word count: 4\n" + missing +
+                             "   -   Not counted\nTotal Word count: 4\n");
     }
   }
 }
@@ -123,7 +139,7 @@ TEST_F(CountCli, FailureGoesToStandardError) {
 TEST_F(CountCli, UsageErrors) {
   std::string path = plan();
   EXPECT_EQ(runCount({}).status, 2);
-  EXPECT_EQ(runCount({dir.file("missing.dxf")}).status, 2);
+  EXPECT_EQ(runCount({dir.file("missing.dxf")}).status, 1);  // reported, not a usage error
   EXPECT_EQ(runCount({"--codepage", "no-such-page", path}).status, 2);
   EXPECT_EQ(runCount({"--ignore-numbers", "--count-numbers", path}).status, 0);  // last one wins
 }

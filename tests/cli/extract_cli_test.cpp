@@ -62,7 +62,8 @@ TEST(ExtractCli, ExistingTargetsAreReplacedOnlyWhenTheAnswerIsYes) {
       {"--yes", {"--yes"}, false, "", 0, true, ""},
       {"--no", {"--no"}, false, "", 3, false, ""},
       {"no terminal: No, with a hint", {}, false, "", 3, false, "use --yes"},
-      {"terminal, Enter takes the default Yes", {}, true, "\n", 0, true, "[Y/n]"},
+      {"terminal, Enter keeps the text file", {}, true, "\n", 3, false, "[y/N]"},
+      {"terminal, y", {}, true, "y\n", 0, true, "override the file(s)?"},
       {"terminal, n", {}, true, "n\n", 3, false, "override the file(s)?"},
   };
   for (const auto& c : cases) {
@@ -77,14 +78,22 @@ TEST(ExtractCli, ExistingTargetsAreReplacedOnlyWhenTheAnswerIsYes) {
     EXPECT_EQ(readFile(dir.file("plan-trans1.txt")) != "old", c.overwritten) << c.name;
     EXPECT_NE(run.err.find(c.errFragment), std::string::npos) << c.name << "\n" << run.err;
   }
+  // Only the skeleton there: it holds no translation, and Enter replaces it.
+  TempDir dir;
+  writeFile(dir.file("plan.dxf"), kDrawing);
+  writeFile(dir.file("plan-trans2.txt"), "old");
+  CliRun run = runLexdraft({"extract", dir.file("plan.dxf")}, true, "\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("[Y/n]"), std::string::npos) << run.err;
+  EXPECT_NE(readFile(dir.file("plan-trans2.txt")), "old");
 }
 
 TEST(ExtractCli, UsageErrorsComeBeforeAnythingRuns) {
   TempDir dir;
   writeFile(dir.file("plan.dxf"), kDrawing);
   const std::vector<std::vector<std::string>> cases = {
-      {"extract", dir.file("plan.dxf"), dir.file("missing.dxf")},
       {"extract"},
+      {"extract", "--output-dir", dir.file("no-such-folder"), dir.file("plan.dxf")},
       {"extract", "--yes", "--no", dir.file("plan.dxf")},
       {"extract", "--codepage", "no-such-page", dir.file("plan.dxf")},
       {"extract", "--bogus", dir.file("plan.dxf")},
@@ -104,11 +113,9 @@ TEST(ExtractCli, FailureExitsWithOneAndNamesTheCause) {
   writeFile(dir.file("bad.dxf"), "  9\r\n$ACADVER\r\n  1\r\nAC2.10\r\n");
   CliRun run = runLexdraft({"extract", dir.file("bad.dxf")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            "One of the target files is already open by another application. Please close them "
-            "and try again.\n" +
-                dir.file("bad.dxf") +
-                ", line 4: the $ACADVER value \"AC2.10\" is not a version number\n");
+  // The real cause alone: nothing here is open in another application.
+  EXPECT_EQ(run.err, dir.file("bad.dxf") +
+                         ", line 4: the $ACADVER value \"AC2.10\" is not a version number\n");
 }
 
 TEST(ExtractCli, HelpAndVersion) {

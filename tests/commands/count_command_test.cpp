@@ -103,13 +103,62 @@ TEST(CountSelection, NothingChosen) {
   EXPECT_FALSE(result.outcome.failed);
 }
 
-TEST(CountSelection, MissingDrawingCountsZero) {
+TEST(CountSelection, MissingDrawingFailsNamingIt) {
   TempDir dir;
   RecordingInterface ui;
   CountResult result = runCount("", {{dir.file("gone.dxf"), true}}, ui);
-  EXPECT_FALSE(result.outcome.failed);
-  EXPECT_EQ(result.totalWords, 0u);
+  EXPECT_TRUE(result.outcome.failed);
+  EXPECT_EQ(result.outcome.failureCause,
+            dir.file("gone.dxf") + ": cannot open the file: No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(dir.file("gone.dxf")));
+}
+
+TEST(CountSelection, GoingOnAfterAFailureCountsTheOthers) {
+  TempDir dir;
+  writeFile(dir.file("good.dxf"), drawingWithTexts({"fine words"}));
+  writeFile(dir.file("binary.dxf"), std::string("AutoCAD Binary DXF\r\n\x1A\0", 22));
+  RecordingInterface ui;
+  CountSettings settings;
+  settings.afterFailure = AfterFailure::GoOn;
+  CountResult result =
+      countSelection("", {{dir.file("binary.dxf"), true}, {dir.file("good.dxf"), true}}, {},
+                     CodePage::windows1252(), ",", ui, settings);
+  EXPECT_EQ(ui.log, "Counting Words Within Text From Files:\r\n" + dir.file("binary.dxf") +
+                        "   -   Not counted\r\n" + dir.file("good.dxf") +
+                        "   -   Word count: 2\r\nTotal Word count: 2\r\n");
+  ASSERT_EQ(result.outcome.failures.size(), 1u);
+  EXPECT_EQ(result.outcome.failures[0].path, dir.file("binary.dxf"));
+  ASSERT_EQ(result.drawings.size(), 1u);
+  EXPECT_EQ(result.totalWords, 2u);
+}
+
+TEST(CountSelection, AlignedLinesPadEachPathToTheLongest) {
+  TempDir dir;
+  writeFile(dir.file("a.dxf"), drawingWithTexts({"one"}));
+  writeFile(dir.file("\xC3\xA9t\xC3\xA9-plan.dxf"), drawingWithTexts({"two words"}));
+  RecordingInterface ui;
+  CountSettings settings;
+  settings.alignLines = true;
+  countSelection(dir.path().string(), {{"a.dxf", true}, {"\xC3\xA9t\xC3\xA9-plan.dxf", true}}, {},
+                 CodePage::windows1252(), ",", ui, settings);
+  // Characters, not bytes: "été-plan.dxf" is seven longer than "a.dxf".
+  EXPECT_EQ(ui.log, "Counting Words Within Text From Files:\r\n" + dir.file("a.dxf") +
+                        std::string(7, ' ') + "   -   Word count: 1\r\n" +
+                        dir.file("\xC3\xA9t\xC3\xA9-plan.dxf") +
+                        "   -   Word count: 2\r\nTotal Word count: 3\r\n");
+}
+
+TEST(CountSelection, ADrawingCutShortIsCountedWithAWarning) {
+  TempDir dir;
+  std::string whole = drawingWithTexts({"three more words"});
+  writeFile(dir.file("cut.dxf"), whole.substr(0, whole.rfind("ENDSEC")));
+  RecordingInterface ui;
+  CountResult result = runCount("", {{dir.file("cut.dxf"), true}}, ui);
+  EXPECT_EQ(result.totalWords, 3u);
+  EXPECT_EQ(result.outcome.cutShort, 1u);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text,
+            dir.file("cut.dxf") + ": ends before its EOF line: the drawing may be cut short");
 }
 
 TEST(CountSelection, DrawingThatCannotBeCountedStopsTheCommand) {

@@ -170,9 +170,65 @@ TEST(ExtractSelection, EmptyDrawingGivesFilesWithOnlyTheByteOrderMark) {
   TempDir dir;
   writeFile(dir.file("empty.dxf"), "");
   RecordingInterface ui;
-  run(dir, entries({{"empty.dxf", true}}), ui);
+  CommandOutcome outcome = run(dir, entries({{"empty.dxf", true}}), ui);
   EXPECT_EQ(readFile(dir.file("empty-trans1.txt")), "\xFF\xFE");
   EXPECT_EQ(readFile(dir.file("empty-trans2.txt")), "\xFF\xFE");
+  // No EOF line either: a warning, and the pair all the same.
+  EXPECT_EQ(outcome.cutShort, 1u);
+  EXPECT_EQ(outcome.completed, 1u);
+}
+
+TEST(ExtractSelection, ADrawingCutShortIsExtractedWithAWarning) {
+  TempDir dir;
+  std::string whole = drawingWithTexts(2);
+  writeFile(dir.file("cut.dxf"), whole.substr(0, whole.find("Text 2") + 6));
+  writeFile(dir.file("whole.dxf"), whole);
+  RecordingInterface ui;
+  CommandOutcome outcome = run(dir, entries({{"cut.dxf", true}, {"whole.dxf", true}}), ui);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text,
+            dir.file("cut.dxf") + ": ends before its EOF line: the drawing may be cut short");
+  EXPECT_EQ(ui.messages[0].icon, Icon::Exclamation);
+  EXPECT_EQ(outcome.cutShort, 1u);
+  EXPECT_EQ(outcome.completed, 2u);
+  EXPECT_EQ(testing::fromUtf16le(readFile(dir.file("cut-trans1.txt"))),
+            "##000001##\r\nText 1\r\n##000002##\r\nText 2\r\n");
+}
+
+TEST(ExtractSelection, KeepingAnExistingTextFileIsTheDefaultAnswer) {
+  struct DefaultCase {
+    const char* what;
+    std::vector<const char*> existing;
+    Answer defaultAnswer;
+  };
+  const DefaultCase cases[] = {
+      {"the text file, maybe translated", {"plan-trans1.txt"}, Answer::No},
+      {"both files", {"plan-trans1.txt", "plan-trans2.txt"}, Answer::No},
+      {"only the skeleton", {"plan-trans2.txt"}, Answer::Yes},
+  };
+  for (const DefaultCase& c : cases) {
+    TempDir dir;
+    writeFile(dir.file("plan.dxf"), drawingWithTexts(1));
+    for (const char* name : c.existing) writeFile(dir.file(name), "earlier");
+    RecordingInterface ui;
+    run(dir, entries({{"plan.dxf", true}}), ui);
+    ASSERT_EQ(ui.defaults.size(), 1u) << c.what;
+    EXPECT_EQ(ui.defaults[0], c.defaultAnswer) << c.what;
+  }
+}
+
+TEST(ExtractSelection, PairsGoIntoTheOutputFolder) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("out"));
+  writeFile(dir.file("plan.dxf"), drawingWithTexts(1));
+  RecordingInterface ui;
+  ExtractSettings settings;
+  settings.outputFolder = dir.file("out");
+  extractSelection(dir.path().string(), entries({{"plan.dxf", true}}), {}, CodePage::windows1252(),
+                   ui, settings);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("out/plan-trans1.txt")));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("out/plan-trans2.txt")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("plan-trans1.txt")));
 }
 
 struct FailureCase {

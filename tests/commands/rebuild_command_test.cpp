@@ -25,7 +25,7 @@ const std::string kUseWith = " - Use this with AutoCAD or Compatible Software to
 
 // A drawing of one MTEXT whose value holds two segments.
 const std::vector<std::string> kSkeleton = {
-    "  0", "MTEXT", "100", "AcDbMText", "  1", "{\\fArial;##000001##}\\P##000002##"};
+    "  0", "MTEXT", "100", "AcDbMText", "  1", "{\\fArial;##000001##}\\P##000002##", "  0", "EOF"};
 const std::vector<std::string> kText = {"##000001##", "Hola", "##000002##", "Mundo"};
 
 void writePair(const TempDir& dir, const std::string& base,
@@ -68,8 +68,8 @@ TEST(RebuildCommand, ReconstructsOnePairAndLogsIt) {
 
   EXPECT_EQ(ui.log, "Joining DXF From Files:\r\n" + pairLog(dir, "plan") + kGivenCodePage +
                         "DXF File successfully created!\r\n\r\n");
-  const std::string drawing =
-      crlfLines({"  0", "MTEXT", "100", "AcDbMText", "  1", "{\\fArial;Hola}\\PMundo"});
+  const std::string drawing = crlfLines(
+      {"  0", "MTEXT", "100", "AcDbMText", "  1", "{\\fArial;Hola}\\PMundo", "  0", "EOF"});
   EXPECT_EQ(testing::readFile(dir.file("plan-trans.dxf")), drawing);
   EXPECT_EQ(testing::readFile(dir.file("plan-trans.bak")), drawing);  // kept beside the target
   EXPECT_FALSE(fs::exists(dir.file("other-trans.dxf")));
@@ -141,13 +141,51 @@ TEST(RebuildCommand, NamesCutFiveCharactersWhateverTheyAre) {
     EXPECT_EQ(names.intermediateDrawing, c.base + ".bak") << c.textFile;
     EXPECT_EQ(names.targetDrawing, c.base + ".dxf") << c.textFile;
   }
-  TempDir dir;
-  testing::writeFile(dir.file("notes.text"), utf16le(crlfLines(kText)));
-  testing::writeFile(dir.file("notes2.txt"), utf16le(crlfLines(kSkeleton)));
-  RecordingInterface ui;
-  run(dir, chosen({"notes.text"}), ui);
-  EXPECT_EQ(ui.log.find(dir.file("notes2.txt") + "\r\n") != std::string::npos, true) << ui.log;
-  EXPECT_TRUE(fs::exists(dir.file("notes.dxf")));
+  // A skeleton named elsewhere takes the drawings along; a drawing named takes its .bak.
+  PairNames elsewhere = pairNamesFor("/cat/target/plan-trans1.txt", "/w/plan-trans2.txt");
+  EXPECT_EQ(elsewhere.skeletonFile, "/w/plan-trans2.txt");
+  EXPECT_EQ(elsewhere.targetDrawing, "/w/plan-trans.dxf");
+  EXPECT_EQ(elsewhere.intermediateDrawing, "/w/plan-trans.bak");
+  PairNames named = pairNamesFor("/w/plan-trans1.txt", "", "/out/final.dxf");
+  EXPECT_EQ(named.skeletonFile, "/w/plan-trans2.txt");
+  EXPECT_EQ(named.targetDrawing, "/out/final.dxf");
+  EXPECT_EQ(named.intermediateDrawing, "/out/final.bak");
+}
+
+TEST(RebuildCommand, RefusalsComeInAClearMessageAndWriteNothing) {
+  struct RefusalCase {
+    const char* chosen;
+    std::string message;  // after the chosen file's path
+  };
+  const RefusalCase cases[] = {
+      {"p-trans2.txt",
+       ": this is the skeleton file of a pair, which stays untouched; rebuild from its translated "
+       "text file, p-trans1.txt"},
+      {"p.dxf",
+       ": this is a drawing; extract it first, translate its text file and rebuild from that, "
+       "p-trans1.txt"},
+      {"notes.text",
+       ": rebuild takes a translated text file, whose name ends in \"1.txt\" "
+       "(NAME-trans1.txt)"},
+      {"q-trans1.txt",
+       ": holds no segment identifiers: save it as Unicode (UTF-16 or UTF-8) in your CAT tool"},
+  };
+  for (const RefusalCase& c : cases) {
+    TempDir dir;
+    writePair(dir, "p", kSkeleton, kText);
+    writePair(dir, "q", kSkeleton, {});
+    testing::writeFile(dir.file("p.dxf"), "drawing");
+    testing::writeFile(dir.file("notes.text"), utf16le(crlfLines(kText)));
+    testing::writeFile(dir.file("notes2.txt"), utf16le(crlfLines(kSkeleton)));
+    RecordingInterface ui;
+    CommandOutcome outcome = run(dir, chosen({c.chosen}), ui);
+    EXPECT_TRUE(outcome.failed) << c.chosen;
+    ASSERT_EQ(ui.messages.size(), 1u) << c.chosen;
+    EXPECT_EQ(ui.messages[0].text, dir.file(c.chosen) + c.message);
+    EXPECT_TRUE(ui.questions.empty()) << c.chosen;
+    for (const char* made : {"p-trans.dxf", "p-trans.bak", "q-trans.dxf", "notes.dxf", "p.bak"})
+      EXPECT_FALSE(fs::exists(dir.file(made))) << c.chosen << " made " << made;
+  }
 }
 
 TEST(RebuildCommand, VersionComesFromTheSkeleton) {
@@ -174,20 +212,22 @@ TEST(RebuildCommand, VersionComesFromTheSkeleton) {
   }
 }
 
-// Records the identifiers of each pair as one report.
+// Records the missing identifiers of each pair as one report.
 class GatheringInterface : public RecordingInterface {
  public:
   std::vector<std::vector<std::string>> reports;
-  void reportMissingIdentifiers(const std::vector<std::string>& identifiers) override {
-    reports.push_back(identifiers);
+  std::vector<TextFileReport> whole;
+  void reportTextFileProblems(const std::string&, const TextFileReport& report) override {
+    reports.push_back(report.missing);
+    whole.push_back(report);
   }
 };
 
 TEST(RebuildCommand, MissingIdentifiersAreReportedOncePerPairAndCounted) {
   TempDir dir;
-  const std::vector<std::string> skeleton = {"##000001##", "##000002##", "##000003##"};
-  writePair(dir, "a", skeleton, {"##000001##", "A", "##000003##", "C"});
-  writePair(dir, "b", {"##000001##"}, {"##000001##", "only"});  // fresh state: still found
+  const std::vector<std::string> skeleton = {"##000001##", "##000002##", "##000003##", "EOF"};
+  writePair(dir, "a", skeleton, {"##000001##", "A", "##000004##", "C"});
+  writePair(dir, "b", {"##000001##", "EOF"}, {"##000001##", "only"});  // fresh state: found
   writePair(dir, "c", skeleton, {"##000001##", "A", "##000002##", "B"});
   GatheringInterface ui;
   CommandOutcome outcome = run(dir, chosen({"a-trans1.txt", "b-trans1.txt", "c-trans1.txt"}), ui);
@@ -200,8 +240,8 @@ TEST(RebuildCommand, MissingIdentifiersAreReportedOncePerPairAndCounted) {
                 pairLog(dir, "b") + kGivenCodePage + "DXF File successfully created!\r\n\r\n" +
                 pairLog(dir, "c") + kGivenCodePage +
                 "DXF File created, but 1 segment(s) were missing from the text file.\r\n\r\n");
-  EXPECT_EQ(testing::readFile(dir.file("a-trans.dxf")), crlfLines({"A", "", ""}));
-  EXPECT_EQ(testing::readFile(dir.file("b-trans.dxf")), crlfLines({"only"}));
+  EXPECT_EQ(testing::readFile(dir.file("a-trans.dxf")), crlfLines({"A", "", "", "EOF"}));
+  EXPECT_EQ(testing::readFile(dir.file("b-trans.dxf")), crlfLines({"only", "EOF"}));
   EXPECT_EQ(outcome.missingSegments, 3u);
   EXPECT_EQ(outcome.completed, 3u);
   EXPECT_FALSE(outcome.failed);
@@ -216,16 +256,72 @@ TEST(RebuildCommand, MissingIdentifiersAreReportedOncePerPairAndCounted) {
             "Error in file: wrong structure or corrupted identifier ##000003##");
 }
 
-TEST(RebuildCommand, MissingTextFileReadsAsEmpty) {
+TEST(RebuildCommand, EverythingWrongWithATextFileComesInOneReportAndTheLog) {
+  TempDir dir;
+  writePair(dir, "p", {"##000001##", "##000002##", "##000003##", "EOF"},
+            {"##000001##", "A", "more", "##000003##", "C", "##000001##", "again"});
+  GatheringInterface ui;
+  CommandOutcome outcome = run(dir, chosen({"p-trans1.txt"}), ui);
+  ASSERT_EQ(ui.whole.size(), 1u);
+  EXPECT_EQ(ui.whole[0].missing, std::vector<std::string>{"##000002##"});
+  ASSERT_EQ(ui.whole[0].duplicates.size(), 1u);
+  EXPECT_EQ(ui.whole[0].duplicates[0].line, 6u);
+  ASSERT_EQ(ui.whole[0].joined.size(), 1u);
+  EXPECT_EQ(ui.whole[0].joined[0].identifier, "##000001##");
+  EXPECT_TRUE(
+      ui.log.ends_with("DXF File created, but 1 segment(s) were missing from the text file.\r\n"
+                       "1 segment(s) stood on several lines, joined with one space.\r\n"
+                       "1 identifier(s) stood twice; the first of each was used.\r\n\r\n"))
+      << ui.log;
+  EXPECT_EQ(testing::readFile(dir.file("p-trans.dxf")), crlfLines({"A more", "", "C", "EOF"}));
+  EXPECT_EQ(outcome.missingSegments, 1u);
+  EXPECT_EQ(outcome.joinedSegments, 1u);
+  EXPECT_EQ(outcome.duplicateIdentifiers, 1u);
+}
+
+TEST(RebuildCommand, DryRunReportsAndWritesNothing) {
+  TempDir dir;
+  writePair(dir, "p", kSkeleton, {"##000001##", "Hola"});
+  testing::writeFile(dir.file("p-trans.dxf"), "earlier drawing");
+  GatheringInterface ui;
+  RebuildSettings settings;
+  settings.dryRun = true;
+  CommandOutcome outcome = reconstructSelection(dir.path().string(), chosen({"p-trans1.txt"}), {},
+                                                CodePage::windows1252(), ui, settings);
+  EXPECT_EQ(ui.reports, std::vector<std::vector<std::string>>{{"##000002##"}});
+  EXPECT_TRUE(ui.questions.empty());
+  EXPECT_TRUE(ui.log.ends_with(
+      "Dry run: 1 segment(s) are missing from the text file; nothing was written.\r\n\r\n"))
+      << ui.log;
+  EXPECT_EQ(testing::readFile(dir.file("p-trans.dxf")), "earlier drawing");
+  EXPECT_FALSE(fs::exists(dir.file("p-trans.bak")));
+  EXPECT_EQ(outcome.missingSegments, 1u);
+  EXPECT_EQ(outcome.completed, 1u);
+}
+
+TEST(RebuildCommand, ASkeletonCutShortIsRebuiltWithAWarning) {
+  TempDir dir;
+  writePair(dir, "p", {"  0", "TEXT", "  1", "##000001##"}, {"##000001##", "Hola"});
+  RecordingInterface ui;
+  CommandOutcome outcome = run(dir, chosen({"p-trans1.txt"}), ui);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text,
+            dir.file("p-trans2.txt") + ": ends before its EOF line: the drawing may be cut short");
+  EXPECT_EQ(outcome.cutShort, 1u);
+  EXPECT_EQ(testing::readFile(dir.file("p-trans.dxf")), crlfLines({"  0", "TEXT", "  1", "Hola"}));
+}
+
+TEST(RebuildCommand, MissingTextFileFailsNamingIt) {
   TempDir dir;
   testing::writeFile(dir.file("t-trans2.txt"), utf16le(crlfLines({"x", "##000001##"})));
   RecordingInterface ui;
   CommandOutcome outcome = run(dir, chosen({"t-trans1.txt"}), ui);
 
-  EXPECT_FALSE(outcome.failed) << outcome.failureCause;
-  EXPECT_EQ(testing::readFile(dir.file("t-trans.dxf")), crlfLines({"x", ""}));
-  EXPECT_EQ(outcome.missingSegments, 1u);
-  EXPECT_FALSE(fs::exists(dir.file("t-trans1.txt")));  // read as empty, not created
+  EXPECT_TRUE(outcome.failed);
+  EXPECT_EQ(outcome.failureCause,
+            dir.file("t-trans1.txt") + ": cannot open the file: No such file or directory");
+  EXPECT_FALSE(fs::exists(dir.file("t-trans.dxf")));
+  EXPECT_FALSE(fs::exists(dir.file("t-trans1.txt")));
 }
 
 TEST(RebuildCommand, MissingSkeletonFailsInsteadOfGivingAnEmptyDrawing) {
@@ -258,8 +354,12 @@ TEST(RebuildCommand, FailureStopsTheRunAndNamesTheCause) {
          writePair(dir, "f", {"  9", "$ACADVER", "  1", "ACxyz"}, kText);
        },
        "f-trans2.txt", false},
-      {"identifier line is the last line of the text file",
-       [](const TempDir& dir) { writePair(dir, "f", {"##000001##"}, {"##000001##"}); },
+      {"text file that cannot be read",
+       [](const TempDir& dir) {
+         writePair(dir, "f", kSkeleton, kText);
+         fs::remove(dir.file("f-trans1.txt"));
+         fs::create_directory(dir.file("f-trans1.txt"));
+       },
        "f-trans1.txt", false},
       {"target drawing cannot be replaced",
        [](const TempDir& dir) {

@@ -12,6 +12,7 @@
 #include "commands/rebuild_command.h"
 #include "engines/resplit.h"
 #include "foundations/codecs.h"
+#include "foundations/drawing_check.h"
 #include "foundations/error.h"
 #include "foundations/line_reader.h"
 #include "foundations/utf8.h"
@@ -126,13 +127,21 @@ std::string flattenedName(const fs::path& drawing) {
   return name;
 }
 
+// cutShort: the drawing ends before its EOF line, which the one message may say and no other.
 void expectClean(const CommandOutcome& outcome, const RecordingInterface& ui,
-                 const std::string& what) {
+                 const std::string& what, bool cutShort) {
   EXPECT_FALSE(outcome.failed) << what << ": " << outcome.failureCause;
-  EXPECT_EQ(outcome.missingSegments, 0u) << what;
+  EXPECT_EQ(outcome.missingSegments + outcome.joinedSegments + outcome.duplicateIdentifiers, 0u)
+      << what;
   EXPECT_EQ(outcome.completed, 1u) << what;
-  EXPECT_TRUE(ui.messages.empty())
+  EXPECT_EQ(outcome.cutShort, cutShort ? 1u : 0u) << what;
+  EXPECT_EQ(ui.messages.size(), cutShort ? 1u : 0u)
       << what << ": " << (ui.messages.empty() ? "" : ui.messages[0].text);
+  if (cutShort && !ui.messages.empty()) {
+    EXPECT_TRUE(
+        ui.messages[0].text.ends_with(": ends before its EOF line: the drawing may be cut short"))
+        << what;
+  }
 }
 
 TEST(RoundTrip, CorpusDrawingsComeBackAndTranslationsLandInPlace) {
@@ -158,11 +167,13 @@ TEST(RoundTrip, CorpusDrawingsComeBackAndTranslationsLandInPlace) {
       ADD_FAILURE() << "extraction failed: " << extracted.failureCause;
       continue;
     }
+    const bool cutShort = !endsWithEofLine(copy);
+    EXPECT_EQ(extracted.cutShort, cutShort ? 1u : 0u);
 
     RecordingInterface rebuildUi;
     CommandOutcome rebuilt =
         reconstructSelection("", {{stem + "-trans1.txt", true}}, options, ansi, rebuildUi);
-    expectClean(rebuilt, rebuildUi, "untranslated");
+    expectClean(rebuilt, rebuildUi, "untranslated", cutShort);
     expectTargetIsResplitIntermediate(stem + "-trans", *ver, ansi);
     if (isUtf8Version(*ver)) {
       ++utf8Drawings;
@@ -175,7 +186,7 @@ TEST(RoundTrip, CorpusDrawingsComeBackAndTranslationsLandInPlace) {
     RecordingInterface translatedUi;
     CommandOutcome translated =
         reconstructSelection("", {{translatedBase + "1.txt", true}}, options, ansi, translatedUi);
-    expectClean(translated, translatedUi, "translated");
+    expectClean(translated, translatedUi, "translated", cutShort);
     expectEverySegmentTranslated(translatedBase + ".bak", *ver, ansi, segments);
     expectTargetIsResplitIntermediate(translatedBase, *ver, ansi);
 
@@ -220,7 +231,7 @@ TEST(RoundTrip, CorpusDrawingsComeBackWithAllOtherObjects) {
     RecordingInterface rebuildUi;
     CommandOutcome rebuilt =
         reconstructSelection("", {{stem + "-trans1.txt", true}}, options, ansi, rebuildUi);
-    expectClean(rebuilt, rebuildUi, "untranslated, all other objects");
+    expectClean(rebuilt, rebuildUi, "untranslated, all other objects", !endsWithEofLine(copy));
     if (isUtf8Version(*ver)) {
       EXPECT_EQ(compareLines(copy, stem + "-trans2.txt", stem + "-trans.dxf"), "");
     } else {

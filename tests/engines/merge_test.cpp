@@ -1,4 +1,5 @@
 #include "engines/merge.h"
+#include "engines/segment_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,14 @@ Merged merge(std::int32_t ver, const std::vector<std::string>& skeleton,
   testing::writeFile(dir.file("s.txt"), utf16le(crlfLines(skeleton)));
   testing::writeFile(dir.file("t.txt"), textBytes);
   UnicodeLineReader skeletonFile(dir.file("s.txt"));
-  UnicodeLineReader textFile(dir.file("t.txt"));
+  SegmentTexts texts(dir.file("t.txt"));
   Merged merged;
   {
     AnsiLineWriter out(dir.file("out.bak"));
     merged.missing =
-        mergePair(skeletonFile, textFile, out,
-                  MergeContext{ver, page, decodeUtf8(font), decodeUtf8(styleFont), fontChanges});
+        mergePair(skeletonFile, texts, out,
+                  MergeContext{ver, page, decodeUtf8(font), decodeUtf8(styleFont), fontChanges})
+            .missing;
     out.commit();
   }
   merged.drawing = testing::readFile(dir.file("out.bak"));
@@ -167,48 +169,48 @@ TEST(Merge, WritesEveryLineForItsVersion) {
        "",
        {"A\\PB"},
        {}},
-      {"lines between entries are skipped",
+      {"lines above the first identifier are no text; lines under one are joined",
        1015,
        {"##000001##", "##000002##"},
        {"note", "##000001##", "A", "", "added by the translator", "##000002##", "B"},
        "",
-       {"A", "B"},
+       {"A  added by the translator", "B"},
        {}},
-      {"forward only: an earlier identifier after a later one is lost",
+      {"found wherever it stands",
        1015,
        {"##000002##", "##000001##"},
        {"##000001##", "A", "##000002##", "B"},
        "",
-       {"B", ""},
-       {"##000001##"}},
-      {"a deleted entry loses it and every later one",
+       {"B", "A"},
+       {}},
+      {"a deleted entry loses only itself",
        1015,
        {"##000001##", "##000002##", "##000003##"},
        {"##000001##", "A", "##000003##", "C"},
        "",
-       {"A", "", ""},
-       {"##000002##", "##000003##"}},
-      {"a deleted text line: the next identifier line becomes the text",
+       {"A", "", "C"},
+       {"##000002##"}},
+      {"a deleted text line loses only its own segment",
        1015,
        {"##000001##", "##000002##", "##000003##"},
        {"##000001##", "##000002##", "B", "##000003##", "C"},
        "",
-       {"##000002##", "", ""},
-       {"##000002##", "##000003##"}},
-      {"repeated identifier, text file not at its end: no text, no report",
+       {"", "B", "C"},
+       {"##000001##"}},
+      {"a repeated identifier gets its text each time",
        1015,
        {"##000001####000001##", "##000002##"},
        {"##000001##", "A", "##000002##", "B"},
        "",
-       {"A", "B"},
+       {"AA", "B"},
        {}},
-      {"repeated identifier at the end of the text file: reported",
+      {"a repeated identifier at the end of the text file too",
        1015,
        {"##000001####000001##"},
        hola,
        "",
-       {"Hola"},
-       {"##000001##"}},
+       {"HolaHola"},
+       {}},
   };
   for (const MergeCase& c : cases) {
     Merged merged = merge(c.ver, c.skeleton, c.text, c.font);
@@ -404,21 +406,11 @@ TEST(Merge, ReadsTextFilesInTheEncodingsCatToolsSave) {
   }
 }
 
-TEST(Merge, IdentifierOnTheLastLineOfTheTextFileFails) {
-  TempDir dir;
-  testing::writeFile(dir.file("s.txt"), utf16le(crlfLines({"a", "##000001##", "##000002##"})));
-  testing::writeFile(dir.file("t.txt"), utf16le(crlfLines({"##000001##", "A", "##000002##"})));
-  UnicodeLineReader skeleton(dir.file("s.txt"));
-  UnicodeLineReader textFile(dir.file("t.txt"));
-  AnsiLineWriter out(dir.file("out.bak"));
-  try {
-    mergePair(skeleton, textFile, out, MergeContext{1015, CodePage::windows1252(), u"", u""});
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.file(), dir.file("t.txt"));
-    EXPECT_EQ(e.line(), 3u);
-    EXPECT_NE(e.cause().find("##000002##"), std::string::npos) << e.cause();
-  }
+TEST(Merge, IdentifierOnTheLastLineOfTheTextFileHasNoText) {
+  Merged merged = merge(1015, {"a", "##000001##", "##000002##"},
+                        std::vector<std::string>{"##000001##", "A", "##000002##"});
+  EXPECT_EQ(merged.drawing, crlfLines({"a", "A", ""}));
+  EXPECT_EQ(merged.missing, std::vector<std::string>{"##000002##"});
 }
 
 }  // namespace

@@ -141,6 +141,59 @@ TEST(UnicodeLineReader, AtEndOnlyAfterTheLastLine) {
   EXPECT_FALSE(reader.next(line));
 }
 
+// Each line's place in the file, read forward, takes a reader that seeks there back to the same
+// line with the same number, in every encoding and across read boundaries.
+TEST(UnicodeLineReader, SeeksBackToEveryLineItReported) {
+  TempDir dir;
+  std::string text;
+  for (int i = 0; text.size() < (1u << 20) * 3 / 2; ++i) {
+    text += std::to_string(i) + (i % 3 ? " caf\xC3\xA9 \xE4\xB8\xAD" : "") +
+            std::string(static_cast<std::size_t>(i % 50), 'x');
+    text += i % 2 ? "\r\n" : "\n";
+  }
+  text += "last";
+  std::string be = "\xFE\xFF";
+  const std::string le = testing::utf16le(text);
+  for (std::size_t i = 2; i < le.size(); i += 2) {
+    be.push_back(le[i + 1]);
+    be.push_back(le[i]);
+  }
+  const std::pair<const char*, std::string> cases[] = {
+      {"UTF-16LE", le}, {"UTF-16LE without mark", testing::utf16le(text, false)},
+      {"UTF-16BE", be}, {"UTF-8 with mark", "\xEF\xBB\xBF" + text},
+      {"UTF-8", text},
+  };
+  for (const auto& [what, bytes] : cases) {
+    writeFile(dir.file("t.txt"), bytes);
+    struct Seen {
+      std::uint64_t offset, number;
+      std::u16string line;
+    };
+    std::vector<Seen> seen;
+    {
+      UnicodeLineReader reader(dir.file("t.txt"));
+      std::u16string_view line;
+      while (reader.next(line))
+        seen.push_back(Seen{reader.lineOffset(), reader.lineNumber(), std::u16string(line)});
+    }
+    ASSERT_GT(seen.size(), 1000u) << what;
+    EXPECT_EQ(encodeUtf8(seen.back().line), "last") << what;
+    UnicodeLineReader reader(dir.file("t.txt"));
+    std::u16string_view line;
+    for (std::size_t i = seen.size(); i-- > 0; i = i > 97 ? i - 97 : i) {
+      reader.seek(seen[i].offset, seen[i].number - 1);
+      ASSERT_TRUE(reader.next(line)) << what << " line " << seen[i].number;
+      ASSERT_EQ(line, seen[i].line) << what << " line " << seen[i].number;
+      EXPECT_EQ(reader.lineNumber(), seen[i].number) << what;
+      EXPECT_EQ(reader.lineOffset(), seen[i].offset) << what;
+      if (i + 1 < seen.size()) {
+        ASSERT_TRUE(reader.next(line)) << what;  // and reads on from there
+        EXPECT_EQ(line, seen[i + 1].line) << what << " after line " << seen[i].number;
+      }
+    }
+  }
+}
+
 TEST(LineWriters, WriteCrLfAndTheByteOrderMark) {
   TempDir dir;
   {

@@ -28,7 +28,9 @@ class CommandsTest : public QObject {
   void statusWindowLifecycle();
   void countWordsFromTheButtonAndTheMenu();
   void reconstructFromTheButtonAndTheMenu();
-  void missingIdentifiersComeInOneMessage();
+  void textFileProblemsComeInOneMessage();
+  void refusedFilesGetAClearMessage();
+  void replacingATextFileIsAskedWithNoAsTheDefault();
   void codePageAndStyleFontReachTheCommands();
 };
 
@@ -318,7 +320,7 @@ void CommandsTest::reconstructFromTheButtonAndTheMenu() {
   QVERIFY(!main.existingStatusWindow()->isVisible());
 }
 
-void CommandsTest::missingIdentifiersComeInOneMessage() {
+void CommandsTest::textFileProblemsComeInOneMessage() {
   Desk desk;
   desk.addDrawing(textsDrawing(), "a4.dxf");
   Session session(desk.setup());
@@ -328,21 +330,87 @@ void CommandsTest::missingIdentifiersComeInOneMessage() {
   selectEntries(main.drawingFiles, {"a4.dxf"});
   click(main.extractButton);
 
-  // A CAT tool that damaged the first identifier: the text file is read forward only, so none of
-  // the drawing's 24 is found, and one message lists the first 20.
-  translate(desk.work + "/a4-trans1.txt", "##000001##", "#000001##");
+  // A CAT tool damaged the first identifier, a translator broke a text over two lines (a lone
+  // LF, as Shift+Enter gives) and pasted an entry twice. Only the damaged identifier's place is
+  // lost; all of it comes in one message.
+  const std::string textFile = desk.work + "/a4-trans1.txt";
+  translate(textFile, "##000001##", "#000001##");
+  translate(textFile, "##000003##\r\n", "##000003##\r\nFirst half\n");
+  std::string text = textOf(textFile);
+  std::size_t fifth = text.find("##000005##");
+  std::size_t sixth = text.find("##000006##");
+  writeFile(textFile, lexdraft::testing::utf16le(text + text.substr(fifth, sixth - fifth)));
   selectEntries(main.textFiles, {"a4-trans1.txt"});
   click(main.rebuildButton);
   QCOMPARE(session.answers.seen.size(), std::size_t(1));
   QCOMPARE(session.answers.seen[0].title, QString("Lexdraft"));
-  QString expected = "Error in file: wrong structure or corrupted identifiers (24):";
-  for (int i = 1; i <= 20; ++i) expected += QString("\n##%1##").arg(i, 6, 10, QChar('0'));
-  expected += "\nand 4 more";
-  QCOMPARE(session.answers.seen[0].text, expected);
+  const QString shown = session.answers.seen[0].text;
+  QVERIFY2(shown.startsWith(q(textFile + ":\n\n")), qPrintable(shown));
+  QVERIFY2(shown.contains("Error in file: wrong structure or corrupted identifier ##000001##\n"),
+           qPrintable(shown));
+  QVERIFY2(
+      shown.contains("Identifiers standing twice, the first one used (1):\n##000005## at line"),
+      qPrintable(shown));
+  QVERIFY2(shown.contains("Texts on several lines, joined with one space (1):\n##000003## at line"),
+           qPrintable(shown));
   QVERIFY(std::filesystem::exists(desk.work + "/a4-trans.dxf"));
+  QVERIFY(readFile(desk.work + "/a4-trans.dxf").find("First half ") != std::string::npos);
   QVERIFY(main.existingStatusWindow()->isVisible());
   QVERIFY(main.existingStatusWindow()->log().ends_with(
-      "DXF File created, but 24 segment(s) were missing from the text file.\r\n\r\n"));
+      "DXF File created, but 1 segment(s) were missing from the text file.\r\n"
+      "1 segment(s) stood on several lines, joined with one space.\r\n"
+      "1 identifier(s) stood twice; the first of each was used.\r\n\r\n"));
+}
+
+void CommandsTest::refusedFilesGetAClearMessage() {
+  Desk desk;
+  desk.addDrawing(textsDrawing(), "a4.dxf");
+  Session session(desk.setup());
+  MainWindow& main = *session.main;
+  QVERIFY(main.drawingFolders->setPath(desk.work));
+  QVERIFY(main.textFileFolders->setPath(desk.work));
+  selectEntries(main.drawingFiles, {"a4.dxf"});
+  click(main.extractButton);
+
+  // Saved in a code page: no identifier is left to find.
+  const std::string textFile = desk.work + "/a4-trans1.txt";
+  writeFile(textFile, "##000001##\r\nCaf\xE9\r\n");
+  selectEntries(main.textFiles, {"a4-trans1.txt"});
+  click(main.rebuildButton);
+  QCOMPARE(session.answers.seen.size(), std::size_t(1));
+  QCOMPARE(session.answers.seen[0].text,
+           q(textFile + ": holds no segment identifiers: save it as Unicode (UTF-16 or UTF-8) in "
+                        "your CAT tool"));
+  QVERIFY(!std::filesystem::exists(desk.work + "/a4-trans.dxf"));
+
+  // The skeleton chosen under a wider pattern.
+  session.answers = Answers{};
+  main.textFiles->setPattern("*.txt");
+  selectEntries(main.textFiles, {"a4-trans2.txt"});
+  click(main.rebuildButton);
+  QCOMPARE(session.answers.seen.size(), std::size_t(1));
+  QVERIFY2(session.answers.seen[0].text.startsWith(
+               q(desk.work + "/a4-trans2.txt: this is the skeleton file of a pair")),
+           qPrintable(session.answers.seen[0].text));
+  QVERIFY(session.answers.seen[0].text.endsWith("a4-trans1.txt"));
+  QVERIFY(!std::filesystem::exists(desk.work + "/a4-trans.dxf"));
+}
+
+void CommandsTest::replacingATextFileIsAskedWithNoAsTheDefault() {
+  Desk desk;
+  desk.addDrawing(textsDrawing(), "a4.dxf");
+  writeFile(desk.work + "/a4-trans1.txt", "days of translation");
+  Session session(desk.setup());
+  MainWindow& main = *session.main;
+  QVERIFY(main.drawingFolders->setPath(desk.work));
+  selectEntries(main.drawingFiles, {"a4.dxf"});
+  click(main.extractButton);  // the box gets its default button
+  QCOMPARE(session.answers.seen.size(), std::size_t(1));
+  QCOMPARE(session.answers.seen[0].title, QString("Warning - File Exists"));
+  QCOMPARE(session.answers.seen[0].defaultButton, QMessageBox::No);
+  QCOMPARE(readFile(desk.work + "/a4-trans1.txt"), std::string("days of translation"));
+  QVERIFY(main.existingStatusWindow()->log().ends_with(
+      "Action canceled - no files were overwritten.\r\n\r\n"));
 }
 
 void CommandsTest::codePageAndStyleFontReachTheCommands() {

@@ -11,9 +11,10 @@
 
 namespace lexdraft::testing {
 
-Answer RecordingInterface::askYesNo(const Message& question, Answer) {
+Answer RecordingInterface::askYesNo(const Message& question, Answer defaultAnswer) {
   Answer answer = questions.size() < answers.size() ? answers[questions.size()] : Answer::Yes;
   questions.push_back(question);
+  defaults.push_back(defaultAnswer);
   return answer;
 }
 
@@ -74,13 +75,15 @@ std::string crlfLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-CliRun runLexdraft(std::vector<std::string> arguments, bool interactive, const std::string& input) {
+CliRun runLexdraft(std::vector<std::string> arguments, bool interactive, const std::string& input,
+                   bool outIsTerminal) {
   arguments.insert(arguments.begin(), "lexdraft");
   std::vector<const char*> argv;
   for (const std::string& a : arguments) argv.push_back(a.c_str());
   std::ostringstream out, err;
   std::istringstream in(input);
-  int status = runCli(static_cast<int>(argv.size()), argv.data(), {out, err, in, interactive});
+  int status = runCli(static_cast<int>(argv.size()), argv.data(),
+                      {out, err, in, interactive, outIsTerminal});
   return {status, out.str(), err.str()};
 }
 

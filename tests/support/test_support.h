@@ -17,7 +17,8 @@ class RecordingInterface : public UserInterface {
   bool closeButtonVisible = false;
   std::vector<Message> questions;
   std::vector<Message> messages;
-  std::vector<Answer> answers;  // answered in order; Yes when exhausted
+  std::vector<Answer> answers;   // answered in order; Yes when exhausted
+  std::vector<Answer> defaults;  // the default answer of each question
   int repaints = 0;
   int textListRefreshes = 0;
 
@@ -64,9 +65,10 @@ struct CliRun {
   std::string err;
 };
 
-// Runs "lexdraft" with the arguments in-process; input is what the user types.
+// Runs "lexdraft" with the arguments in-process; input is what the user types. outIsTerminal:
+// standard output is the terminal's screen.
 CliRun runLexdraft(std::vector<std::string> arguments, bool interactive = false,
-                   const std::string& input = "");
+                   const std::string& input = "", bool outIsTerminal = false);
 
 // Path of a drawing of the shared corpus (relative to the corpus folder).
 std::string corpusFile(const std::string& relative);

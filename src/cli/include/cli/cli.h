@@ -8,9 +8,11 @@ namespace lexdraft {
 // Exit statuses of the program.
 enum ExitStatus : int {
   kExitDone = 0,
-  kExitFailed = 1,   // the command's failure path ran
-  kExitUsage = 2,    // the command line was wrong
-  kExitPartial = 3,  // completed, but a file was skipped or a segment was missing
+  kExitFailed = 1,  // a file failed (the others were still handled)
+  kExitUsage = 2,   // the command line was wrong
+  // completed, but a file was skipped, a segment missing, joined or standing twice, or a drawing
+  // cut short
+  kExitPartial = 3,
 };
 
 int runCli(int argc, const char* const* argv, ConsoleStreams streams);

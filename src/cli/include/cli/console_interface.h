@@ -35,17 +35,24 @@ class ConsoleInterface : public UserInterface {
   void showMessage(const Message& message) override;
   // On standard error, so that the log and count --json stay as they are.
   void warn(std::string_view text) override;
+  // The cause alone: the command line has no use for the desktop's guess at one.
+  void reportFailure(std::string_view failureMessage, std::string_view cause) override;
+  // On a terminal the dots only show that work goes on: a few stand after the line's text and go
+  // before it goes on, so the lines keep their columns. A redirected log keeps every dot.
+  void appendProgressDot() override;
   void reportProgress(std::uint64_t done, std::uint64_t total) override;
 
  private:
   void writeLog(std::string_view text);
   void eraseBar();
+  void eraseDots();
   void flushSoon();
 
   ConsoleStreams streams_;
   AnswerMode answers_;
   std::string partialLine_;  // the log's unfinished last line, redrawn after the bar
   bool barShown_ = false;
+  int dotsShown_ = 0;  // progress dots standing on a terminal's line
   std::chrono::steady_clock::time_point lastFlush_{};
   unsigned unflushedWrites_ = 0;
 };

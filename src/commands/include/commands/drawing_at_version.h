@@ -1,6 +1,7 @@
 // Opening a drawing (or a skeleton file) at its version: a first pass reads the version from the
 // "$ACADVER" header variable and, for drawings up to AC1018, the code page "$DWGCODEPAGE" names,
-// and stops there; then the file is opened again for the real pass. A missing file reads as empty.
+// and stops there; then the file is opened again for the real pass. A missing file fails, naming
+// it.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +25,12 @@ template <class Reader, class BeforeVersion>
 OpenedAtVersion<Reader> openAtVersion(const std::string& path, BeforeVersion&& beforeVersion) {
   DrawingHeader header;
   {
-    Reader probe(path, Reader::IfMissing::ReadAsEmpty);
+    Reader probe(path, Reader::IfMissing::Fail);
     beforeVersion(probe);
     header = readDrawingHeader(probe);
   }
   return OpenedAtVersion<Reader>{header.version, std::move(header.codePageName),
-                                 Reader(path, Reader::IfMissing::ReadAsEmpty)};
+                                 Reader(path, Reader::IfMissing::Fail)};
 }
 
 }  // namespace lexdraft

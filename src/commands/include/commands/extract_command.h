@@ -11,11 +11,18 @@
 
 namespace lexdraft {
 
+// What the command line may ask beyond the desktop program's choice.
+struct ExtractSettings {
+  std::string outputFolder;  // "": each pair beside its drawing
+  AfterFailure afterFailure = AfterFailure::StopRun;
+};
+
 // Extracts the selected entries of folder, in list order. With an empty folder each name is a
 // path used as given. Both files of a pair are written under temporary names and replace the old
-// pair only when complete. Each drawing's log names its code page.
+// pair only when complete. Each drawing's log names its code page. Replacing a text file that
+// exists (it may hold a translation) is asked with No as the default answer.
 CommandOutcome extractSelection(const std::string& folder, const std::vector<FileEntry>& entries,
                                 const Options& options, const CodePageChoice& codePages,
-                                UserInterface& ui);
+                                UserInterface& ui, const ExtractSettings& settings = {});
 
 }  // namespace lexdraft

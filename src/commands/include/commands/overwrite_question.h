@@ -15,8 +15,10 @@ class OverwriteQuestion {
  public:
   explicit OverwriteQuestion(std::string_view text) : text_(text) {}
 
-  // Asks when any of the entry's target files exists; true when the entry goes ahead.
-  bool allows(UserInterface& ui, std::initializer_list<const std::string*> targets);
+  // Asks when any of the entry's target files exists, with the default answer given; true when
+  // the entry goes ahead.
+  bool allows(UserInterface& ui, std::initializer_list<const std::string*> targets,
+              Answer defaultAnswer = Answer::Yes);
 
  private:
   std::string_view text_;

@@ -22,7 +22,9 @@ struct DrawingPairNames {
   std::string skeletonFile;
 };
 
-DrawingPairNames pairNamesForDrawing(const std::string& drawingPath);
+// The pair goes beside the drawing, or into outputFolder when one is given.
+DrawingPairNames pairNamesForDrawing(const std::string& drawingPath,
+                                     const std::string& outputFolder = "");
 
 // The pair a text file belongs to, and the drawings re-construction makes from it.
 struct PairNames {
@@ -33,6 +35,13 @@ struct PairNames {
   std::string targetDrawing;        // pairBase + ".dxf"
 };
 
-PairNames pairNamesFor(const std::string& textFilePath);
+// With skeletonFile given, the drawings go beside it, named after the text file; with
+// targetDrawing given, the intermediate drawing is its name with ".bak" for its extension.
+PairNames pairNamesFor(const std::string& textFilePath, const std::string& skeletonFile = "",
+                       const std::string& targetDrawing = "");
+
+// Throws lexdraft::Refusal when the name of a file given to re-construction does not end in
+// "1.txt" (a drawing, a skeleton file): the message says which file to give instead.
+void checkTextFileName(const std::string& path);
 
 }  // namespace lexdraft

@@ -12,14 +12,25 @@
 
 namespace lexdraft {
 
+// What the command line may ask beyond the desktop program's choice.
+struct RebuildSettings {
+  std::string skeletonFile;   // "": beside the text file (see pair_names.h)
+  std::string targetDrawing;  // "": beside the skeleton, named after the text file
+  bool dryRun = false;        // read the pair and report, write nothing and ask nothing
+  AfterFailure afterFailure = AfterFailure::StopRun;
+};
+
 // Re-constructs the selected entries of folder, in list order. With an empty folder each name is a
 // path used as given. Each pair becomes its intermediate drawing and then its target drawing
 // (see pair_names.h); each is written under a temporary name and replaces its target only when
-// complete. A missing text file reads as empty; a missing skeleton file fails. The drawing's code
-// page comes from the skeleton's copy of the header, so that a pair goes back into the code page it
-// came from; the log names it and, when a font option is in force, what was changed.
+// complete. Refused before anything is written: a file whose name does not end in "1.txt", and a
+// text file without identifier lines whose skeleton has segments. A missing text file or skeleton
+// file fails. The drawing's code page comes from the skeleton's copy of the header, so that a pair
+// goes back into the code page it came from; the log names it and, when a font option is in force,
+// what was changed.
 CommandOutcome reconstructSelection(const std::string& folder,
                                     const std::vector<FileEntry>& entries, const Options& options,
-                                    const CodePageChoice& codePages, UserInterface& ui);
+                                    const CodePageChoice& codePages, UserInterface& ui,
+                                    const RebuildSettings& settings = {});
 
 }  // namespace lexdraft

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/user_interface.h"
+#include "foundations/error.h"
 
 namespace lexdraft {
 
@@ -22,15 +23,36 @@ struct FileEntry {
 // The selected entries of a list, in list order.
 std::vector<std::string> selectedNames(const std::vector<FileEntry>& entries);
 
+// An entry that failed, with the cause (file, line, cause).
+struct FailedEntry {
+  std::string path;
+  std::string cause;
+};
+
 // What a run of a command came to, for exit statuses and tests.
 struct CommandOutcome {
-  bool failed = false;              // the failure path ran
-  std::string failureCause;         // the cause added to the failure message
-  std::size_t completed = 0;        // files handled to the end
-  std::size_t skipped = 0;          // files not handled because the user answered No
-  std::size_t missingSegments = 0;  // identifiers not found (re-construction)
+  bool failed = false;                   // an entry failed (the failure path ran)
+  std::string failureCause;              // the first failure's cause
+  std::vector<FailedEntry> failures;     // every entry that failed, in list order
+  std::size_t completed = 0;             // files handled to the end
+  std::size_t skipped = 0;               // files not handled because the user answered No
+  std::size_t missingSegments = 0;       // identifiers not found (re-construction)
+  std::size_t joinedSegments = 0;        // segment texts of several lines, joined (re-construction)
+  std::size_t duplicateIdentifiers = 0;  // identifiers standing twice in a text file
+  std::size_t cutShort = 0;              // drawings or skeletons that end before their EOF line
   bool nothingSelected = false;
 };
+
+// A file a command will not take, with a message that says why and what to give instead. It takes
+// the failure path, but its message is shown as it is, without the run's failure message.
+class Refusal : public Error {
+ public:
+  using Error::Error;
+};
+
+// What the run does after an entry fails: stop there (the desktop program, whose failure message
+// closes the run), or report it and go on with the next entry (the command line).
+enum class AfterFailure { StopRun, GoOn };
 
 // What sets one command's run apart.
 struct SelectionRun {
@@ -44,6 +66,8 @@ struct SelectionRun {
 struct SelectionSteps {
   // One selected entry: its path is the folder joined with its name.
   std::function<void(const std::string& path)> eachEntry;
+  // When an entry failed and the run goes on: ends the entry's part of the log.
+  std::function<void(const std::string& path)> afterFailure;
   // After the last entry, while the close button is still hidden.
   std::function<void()> afterEntries;
   // Once the close button is back.
@@ -53,10 +77,12 @@ struct SelectionSteps {
 // Runs a command over the selected entries of folder, in list order. With an empty folder each
 // name is a path used as given. The close button is hidden while the entries are handled. With
 // nothing selected the status window goes away and the run's message asks for a file. An
-// exception from any step takes the failure path: the status window goes away and the run's
-// failure message comes with the actual cause (file, line, cause) on a line of its own.
+// exception from an entry is a failure: it is reported through the user interface (reportFailure,
+// or the Refusal's own message) and, with StopRun, ends the run with the status window gone;
+// with GoOn the next entry follows.
 void runSelection(const SelectionRun& run, const std::string& folder,
                   const std::vector<FileEntry>& entries, const SelectionSteps& steps,
-                  UserInterface& ui, CommandOutcome& outcome);
+                  UserInterface& ui, CommandOutcome& outcome,
+                  AfterFailure afterFailure = AfterFailure::StopRun);
 
 }  // namespace lexdraft

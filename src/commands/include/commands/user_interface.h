@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engines/segment_texts.h"
+
 namespace lexdraft {
 
 // Shown by message boxes without a title of their own.
@@ -43,10 +45,18 @@ class UserInterface {
   // log: "Warning: " and the text.
   virtual void warn(std::string_view text);
 
-  // The identifiers ("##000007##") of one pair that its text file lacked, reported once the pair
-  // is done. By default one message each, "Error in file: wrong structure or corrupted identifier
-  // ##000007##"; a window may gather them into one message.
-  virtual void reportMissingIdentifiers(const std::vector<std::string>& identifiers);
+  // A failure of a run: the command's failure message above the actual cause (file, line, cause)
+  // on a line of its own. A front end that has no use for the message shows the cause alone.
+  virtual void reportFailure(std::string_view failureMessage, std::string_view cause);
+
+  // What re-construction found wrong in one pair's text file, once the pair is done: by default
+  // one message for each identifier missing ("Error in file: wrong structure or corrupted
+  // identifier ##000007##"), standing twice, or whose text was joined from several lines (see
+  // text_file_messages.h); a window may gather them into one message.
+  virtual void reportTextFileProblems(const std::string& textFile, const TextFileReport& report);
+
+  // The progress dot a command appends to the log after every tenth segment.
+  virtual void appendProgressDot() { appendLog("."); }
 
   // The drawings' list (left) and the text files' list (right) are read again.
   virtual void refreshDrawingList() {}

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "engines/segment_texts.h"
 #include "foundations/code_page.h"
 #include "foundations/line_reader.h"
 #include "foundations/line_writer.h"
@@ -33,10 +33,10 @@ struct MergeContext {
   FontChanges* fontChanges = nullptr;  // where the changes are added up, when given
 };
 
-// Reads the skeleton to its end and writes the intermediate drawing. Returns the identifiers that
-// were not found; their places stay empty. Throws lexdraft::Error (file, line, cause) when a read
-// fails or an identifier line is the last line of the text file.
-std::vector<std::string> mergePair(UnicodeLineReader& skeleton, UnicodeLineReader& textFile,
-                                   AnsiLineWriter& intermediate, const MergeContext& context);
+// Reads the skeleton to its end and writes the intermediate drawing, each identifier replaced by
+// its text from texts. Returns what the texts' lookups found wrong; the places of missing
+// identifiers stay empty. Throws lexdraft::Error (file, line, cause) when a read or write fails.
+TextFileReport mergePair(UnicodeLineReader& skeleton, SegmentTexts& texts,
+                         AnsiLineWriter& intermediate, const MergeContext& context);
 
 }  // namespace lexdraft

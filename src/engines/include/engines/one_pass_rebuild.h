@@ -4,19 +4,17 @@
 // the intermediate drawing, which is what it is checked against.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engines/merge.h"
+#include "engines/segment_texts.h"
 #include "foundations/line_reader.h"
 #include "foundations/line_writer.h"
 
 namespace lexdraft {
 
-// Writes and commits the intermediate drawing and then the target drawing. Returns the
-// identifiers the text file lacked, in skeleton order. Throws lexdraft::Error.
-std::vector<std::string> rebuildInOnePass(UnicodeLineReader& skeleton, UnicodeLineReader& textFile,
-                                          AnsiLineWriter& intermediate, AnsiLineWriter& target,
-                                          const MergeContext& context);
+// Writes and commits the intermediate drawing and then the target drawing. Returns what the
+// texts' lookups found wrong (see mergePair). Throws lexdraft::Error.
+TextFileReport rebuildInOnePass(UnicodeLineReader& skeleton, SegmentTexts& texts,
+                                AnsiLineWriter& intermediate, AnsiLineWriter& target,
+                                const MergeContext& context);
 
 }  // namespace lexdraft

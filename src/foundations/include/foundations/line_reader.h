@@ -137,19 +137,32 @@ class UnicodeLineReader {
   bool next(std::u16string_view& line);
   bool atEnd();
   std::uint64_t lineNumber() const { return lineNumber_; }
+  // Where in the file the line last returned starts, in bytes.
+  std::uint64_t lineOffset() const { return lineOffset_; }
+  // Goes on reading at a line start that lineOffset gave; the line there counts as line
+  // lineNumber + 1.
+  void seek(std::uint64_t offset, std::uint64_t lineNumber);
   TextEncoding encoding() const { return encoding_; }
   const std::string& path() const { return path_; }
 
  private:
   bool fill();
+  bool nextUtf8(std::u16string_view& line);
 
   std::string path_;
   std::FILE* file_ = nullptr;
   TextEncoding encoding_ = TextEncoding::Utf16LE;
   std::vector<char> raw_;
-  std::string pending_;  // bytes of an incomplete character carried to the next read
+  std::size_t readSize_ = 0;  // bytes the next read asks for, at most raw_.size()
+  std::string pending_;       // UTF-16: the odd byte of a unit cut by a read, for the next one
+  // UTF-16: the decoded units; UTF-8: the line handed out last, decoded from bytes_.
   std::u16string text_;
-  std::size_t begin_ = 0;
+  // UTF-8: the bytes read and not yet handed out (lines are cut as bytes, so that each one's
+  // place in the file is known).
+  std::string bytes_;
+  std::size_t begin_ = 0;           // in text_ (UTF-16) or bytes_ (UTF-8)
+  std::uint64_t bufferOffset_ = 0;  // where text_ (UTF-16) or bytes_ (UTF-8) starts in the file
+  std::uint64_t lineOffset_ = 0;
   bool eof_ = false;
   std::uint64_t lineNumber_ = 0;
 };
