@@ -1,0 +1,233 @@
+#include "engines/text_analysis.h"
+
+#include <bit>
+#include <string>
+#include <type_traits>
+
+#include "drawing_scanner.h"
+#include "engines/unicode_word_rule.h"
+#include "foundations/text_escapes.h"
+
+namespace lexdraft {
+
+TextFigures& TextFigures::operator+=(const TextFigures& other) {
+  segments += other.segments;
+  words += other.words;
+  characters += other.characters;
+  charactersWithSpaces += other.charactersWithSpaces;
+  return *this;
+}
+
+RepetitionFigures& RepetitionFigures::operator+=(const RepetitionFigures& other) {
+  all += other.all;
+  fresh += other.fresh;
+  repeatedWithin += other.repeatedWithin;
+  repeatedAcross += other.repeatedAcross;
+  return *this;
+}
+
+namespace {
+
+// Unicode's White_Space property.
+bool isWhiteSpace(char32_t c) {
+  if (c <= 0x20) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+  if (c < 0x85) return false;
+  return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+         c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+bool isHighSurrogate(char32_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char32_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+std::u16string_view trimmed(std::u16string_view text) {
+  // White space lies in the basic plane, so a code unit test is enough.
+  std::size_t begin = 0;
+  while (begin < text.size() && isWhiteSpace(text[begin])) ++begin;
+  std::size_t end = text.size();
+  while (end > begin && isWhiteSpace(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+std::string_view trimmedAscii(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size() && isWhiteSpace(static_cast<unsigned char>(text[begin]))) ++begin;
+  std::size_t end = text.size();
+  while (end > begin && isWhiteSpace(static_cast<unsigned char>(text[end - 1]))) --end;
+  return text.substr(begin, end - begin);
+}
+
+// Characters with and without white space; a surrogate pair is one character.
+template <class Char>
+void countCharacters(std::basic_string_view<Char> text, TextFigures& figures) {
+  char32_t previous = 0;
+  for (Char unit : text) {
+    const char32_t c = static_cast<std::make_unsigned_t<Char>>(unit);
+    const bool secondOfPair = isLowSurrogate(c) && isHighSurrogate(previous);
+    previous = c;
+    if (secondOfPair) continue;
+    ++figures.charactersWithSpaces;
+    if (!isWhiteSpace(c)) ++figures.characters;
+  }
+}
+
+constexpr std::uint64_t mix(std::uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xFF51AFD7ED558CCDull;
+  x ^= x >> 33;
+  x *= 0xC4CEB9FE1A85EC53ull;
+  x ^= x >> 33;
+  return x;
+}
+
+// Two independent 64-bit hashes over the code units, four at a time.
+template <class Char>
+TextFingerprint fingerprint(std::basic_string_view<Char> text) {
+  std::uint64_t a = 0x9E3779B97F4A7C15ull;
+  std::uint64_t b = 0x243F6A8885A308D3ull;
+  auto take = [&](std::uint64_t word) {
+    a = (a ^ word) * 0x100000001B3ull;
+    a = std::rotl(a, 29);
+    b = (b + word) * 0x9FB21C651E98DF25ull;
+    b ^= b >> 31;
+  };
+  auto unit = [&](std::size_t i) -> std::uint64_t {
+    return static_cast<std::make_unsigned_t<Char>>(text[i]);
+  };
+  std::size_t i = 0;
+  for (; i + 4 <= text.size(); i += 4)
+    take(unit(i) | unit(i + 1) << 16 | unit(i + 2) << 32 | unit(i + 3) << 48);
+  std::uint64_t rest = 0;
+  for (std::size_t shift = 0; i < text.size(); ++i, shift += 16) rest |= unit(i) << shift;
+  take(rest);
+  const auto length = static_cast<std::uint32_t>(text.size());
+  return TextFingerprint{mix(a ^ length), mix(b + (std::uint64_t{length} << 32)), length};
+}
+
+// Each segment's figures, filed under its sighting.
+class AnalysisSink {
+ public:
+  AnalysisSink(bool ignoreWordsWithDigits, SeenTexts& seen, std::uint32_t drawing)
+      : counter_(ignoreWordsWithDigits), seen_(seen), drawing_(drawing) {}
+
+  void copyLine(std::string_view) {}
+  void chunkPlace() {}
+  void code(std::u16string_view) {}
+  void endValue() {}
+
+  void segment(std::u16string_view text, std::uint64_t, std::u16string_view) {
+    if (text.find(u'\\') != std::u16string_view::npos) {
+      resolved_.clear();
+      appendResolvedEscapes(text, resolved_, MalformedEscapes::KeepAsText);
+      text = resolved_;
+    }
+    text = trimmed(text);
+    TextFigures figures{1, 0, 0, 0};
+    const std::uint64_t before = counter_.words;
+    counter_.add(text);
+    counter_.endText();
+    figures.words = counter_.words - before;
+    countCharacters(text, figures);
+    file(fingerprintOf(text), figures);
+  }
+
+  void asciiSegment(std::string_view text, std::uint64_t, std::u16string_view) {
+    text = trimmedAscii(text);
+    TextFigures figures{1, 0, 0, 0};
+    const std::uint64_t before = counter_.words;
+    counter_.addAscii(text);
+    counter_.endText();
+    figures.words = counter_.words - before;
+    countCharacters(text, figures);
+    file(fingerprintOfAscii(text), figures);
+  }
+
+  const RepetitionFigures& figures() const { return figures_; }
+
+ private:
+  void file(const TextFingerprint& text, const TextFigures& figures) {
+    figures_.all += figures;
+    switch (seen_.see(text, drawing_)) {
+      case SeenTexts::Sighting::New:
+        figures_.fresh += figures;
+        break;
+      case SeenTexts::Sighting::RepeatedWithin:
+        figures_.repeatedWithin += figures;
+        break;
+      case SeenTexts::Sighting::RepeatedAcross:
+        figures_.repeatedAcross += figures;
+        break;
+    }
+  }
+
+  WordCounter counter_;
+  SeenTexts& seen_;
+  const std::uint32_t drawing_;
+  RepetitionFigures figures_;
+  std::u16string resolved_;
+};
+
+}  // namespace
+
+TextFingerprint fingerprintOf(std::u16string_view text) {
+  return fingerprint(text);
+}
+
+TextFingerprint fingerprintOfAscii(std::string_view text) {
+  return fingerprint(text);
+}
+
+SeenTexts::Slot& SeenTexts::slotFor(const TextFingerprint& text) {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = text.first & mask;; at = (at + 1) & mask) {
+    Slot& slot = slots_[at];
+    if (slot.drawing == kEmpty ||
+        (slot.first == text.first && slot.second == text.second && slot.length == text.length))
+      return slot;
+  }
+}
+
+void SeenTexts::grow(std::size_t capacity) {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(capacity, Slot{});
+  used_ = 0;
+  for (const Slot& slot : old) {
+    if (slot.drawing == kEmpty) continue;
+    slotFor(TextFingerprint{slot.first, slot.second, slot.length}) = slot;
+    ++used_;
+  }
+}
+
+SeenTexts::Sighting SeenTexts::see(const TextFingerprint& text, std::uint32_t drawing) {
+  if ((used_ + 1) * 4 > slots_.size() * 3) grow(slots_.empty() ? 1024 : slots_.size() * 2);
+  Slot& slot = slotFor(text);
+  if (slot.drawing == kEmpty) {
+    slot = Slot{text.first, text.second, text.length, drawing};
+    ++used_;
+    return Sighting::New;
+  }
+  return slot.drawing == drawing ? Sighting::RepeatedWithin : Sighting::RepeatedAcross;
+}
+
+void SeenTexts::forget(std::uint32_t drawing) {
+  for (Slot& slot : slots_)
+    if (slot.drawing == drawing) slot.drawing = kEmpty;
+  // Emptied slots would cut the probe runs that pass them: place everything afresh.
+  grow(slots_.size());
+}
+
+RepetitionFigures analyseDrawingTexts(AnsiLineReader& lines, const WordCountTarget& target,
+                                      SeenTexts& seen, std::uint32_t drawing) {
+  AnalysisSink sink(target.ignoreWordsWithDigits, seen, drawing);
+  ScanOptions options = target.options;
+  options.includeCoordinates = false;
+  scanning::DrawingScanner<AnalysisSink> scanner(sink, target.ver, target.ansi, options,
+                                                 target.onTenthSegment);
+  scanner.scan(lines);
+  return sink.figures();
+}
+
+}  // namespace lexdraft
