@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QScreen>
 
 #include "button.h"
+#include "commands/analysis_command.h"
 #include "commands/count_command.h"
 #include "commands/extract_command.h"
 #include "commands/pair_names.h"
@@ -39,6 +41,8 @@ constexpr const char* kDriveNotReady = "Drive not ready, please try another driv
 // lexdraft.ini: the Options dialog's code page, a converter name or this word.
 constexpr const char* kCodePageKey = "codepage";
 constexpr const char* kFromTheDrawing = "drawing";
+// lexdraft.ini: whether Count Words analyses, "1" or "0".
+constexpr const char* kAnalysisKey = "analysis";
 
 template <typename Control>
 Control* place(Control* control, const char* name, QRect where) {
@@ -242,6 +246,7 @@ void MainWindow::applySettingsFile() {
   KeyValueSettings more = KeyValueSettings::load(keyValueSettingsPath(machine_.settings.filePath));
   std::optional<std::string> codePage = more.get(kCodePageKey);
   optionsDialog_->setCodePageName(codePage && *codePage != kFromTheDrawing ? *codePage : "");
+  optionsDialog_->analysis->setValue(more.get(kAnalysisKey) == "1" ? 1 : 0);
 }
 
 void MainWindow::saveSettings() {
@@ -252,6 +257,7 @@ void MainWindow::saveSettings() {
     KeyValueSettings more = KeyValueSettings::load(morePath);
     std::string codePage = optionsDialog_->codePageName();
     more.set(kCodePageKey, codePage.empty() ? kFromTheDrawing : codePage);
+    more.set(kAnalysisKey, isChecked(optionsDialog_->analysis->value()) ? "1" : "0");
     more.save(morePath);
   } catch (const std::exception& e) {
     messages_.show(this, Message{std::string("The settings could not be saved.\r\n") + e.what(), "",
@@ -324,9 +330,39 @@ void MainWindow::reconstruct() {
 }
 
 void MainWindow::countWords() {
+  if (isChecked(optionsDialog_->analysis->value())) {
+    analyseWords();
+    return;
+  }
   WindowInterface ui(*this);
   countSelection(drawingFolders->path(), drawingFiles->entries(), currentOptions(),
                  currentCodePages(), machine_.groupingSeparator, ui);
+}
+
+void MainWindow::analyseWords() {
+  WindowInterface ui(*this);
+  AnalysisResult result =
+      analyseSelection(drawingFolders->path(), drawingFiles->entries(), currentOptions(),
+                       currentCodePages(), machine_.groupingSeparator, ui);
+  if (result.outcome.failed || result.drawings.empty()) return;
+  Message offer{"Save the analysis as a CSV file for a spreadsheet?", "", Icon::None};
+  if (ui.askYesNo(offer, Answer::No) != Answer::Yes) return;
+  const std::string suggested = joinPath(drawingFolders->path(), "analysis.csv");
+  std::string path;
+  if (chooseSavePath_) {
+    path = chooseSavePath_(suggested);
+  } else {
+    path = QFile::encodeName(QFileDialog::getSaveFileName(this, "Save the analysis",
+                                                          local(suggested), "CSV files (*.csv)"))
+               .toStdString();
+  }
+  if (path.empty()) return;
+  try {
+    saveAnalysisCsv(path, result);
+  } catch (const std::exception& e) {
+    ui.showMessage(Message{std::string("The analysis could not be saved.\r\n") + e.what(), "",
+                           Icon::Exclamation});
+  }
 }
 
 void MainWindow::openWithWord() {

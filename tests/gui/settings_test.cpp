@@ -177,7 +177,8 @@ void SettingsTest::codePageIsKeptBesideTheSettingsFile() {
     chooseMenu(main, Qt::Key_S, Qt::Key_O);
     choose(options, "windows-936");
     click(options.applyButton);
-    QCOMPARE(readFile(ini), lines({"geometry=1,2,3,4", "codepage=windows-936"}));
+    QCOMPARE(readFile(ini),
+             lines({"geometry=1,2,3,4", "codepage=windows-936", "analysis=0"}));
     QCOMPARE(readFile(desk.program + "/last.txt"),
              lines({desk.program, desk.program, " 1 ", " 1 ", " 1 ", " 0 ", " 0 "}));
   }
@@ -188,7 +189,7 @@ void SettingsTest::codePageIsKeptBesideTheSettingsFile() {
     QCOMPARE(next.main->currentCodePages().given->name(), std::string("windows-936"));
     choose(next.main->setupDialog(), "");
     next.main->close();  // closing writes it too
-    QCOMPARE(readFile(ini), lines({"geometry=1,2,3,4", "codepage=drawing"}));
+    QCOMPARE(readFile(ini), lines({"geometry=1,2,3,4", "codepage=drawing", "analysis=0"}));
   }
   // A name no converter has, written by hand: each drawing's own again.
   writeFile(ini, "codepage=no-such-page\r\n");
