@@ -64,9 +64,9 @@ AnalysisResult analyseSelection(const std::string& folder, const std::vector<Fil
   auto padding = [&](const std::string& path) {
     return std::string(width - std::min(width, characterCount(path)), ' ');
   };
-  auto nameOf = [&](const std::string& path) {
-    return folder.empty() ? path : path.substr(std::min(path.size(), folder.size() + 1));
-  };
+  // What joinPath put in front of the name.
+  const std::size_t folderPart = joinPath(folder, "").size();
+  auto nameOf = [&](const std::string& path) { return path.substr(folderPart); };
   SelectionSteps steps;
   steps.eachEntry = [&](const std::string& path) {
     const auto index = static_cast<std::uint32_t>(result.drawings.size());

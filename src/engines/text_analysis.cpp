@@ -61,11 +61,17 @@ std::string_view trimmedAscii(std::string_view text) {
 }
 
 // Characters with and without white space; a surrogate pair is one character.
-template <class Char>
-void countCharacters(std::basic_string_view<Char> text, TextFigures& figures) {
+void countCharacters(std::string_view ascii, TextFigures& figures) {
+  std::uint64_t spaces = 0;
+  for (char c : ascii) spaces += (c == ' ') | (static_cast<unsigned char>(c - 9) < 5);
+  figures.charactersWithSpaces += ascii.size();
+  figures.characters += ascii.size() - spaces;
+}
+
+void countCharacters(std::u16string_view text, TextFigures& figures) {
   char32_t previous = 0;
-  for (Char unit : text) {
-    const char32_t c = static_cast<std::make_unsigned_t<Char>>(unit);
+  for (char16_t unit : text) {
+    const char32_t c = unit;
     const bool secondOfPair = isLowSurrogate(c) && isHighSurrogate(previous);
     previous = c;
     if (secondOfPair) continue;
@@ -202,7 +208,8 @@ void SeenTexts::grow(std::size_t capacity) {
 }
 
 SeenTexts::Sighting SeenTexts::see(const TextFingerprint& text, std::uint32_t drawing) {
-  if ((used_ + 1) * 4 > slots_.size() * 3) grow(slots_.empty() ? 1024 : slots_.size() * 2);
+  // 384 KB to start with: a drawing of a few thousand texts never rehashes.
+  if ((used_ + 1) * 4 > slots_.size() * 3) grow(slots_.empty() ? 16384 : slots_.size() * 2);
   Slot& slot = slotFor(text);
   if (slot.drawing == kEmpty) {
     slot = Slot{text.first, text.second, text.length, drawing};

@@ -111,17 +111,26 @@ TEST(TextAnalysis, SegmentsAndWordsAreThoseOfTheWordCount) {
 
 TEST(TextAnalysis, ManyTextsAreToldApartAndFoundAgain) {
   std::vector<std::string> values;
-  for (int i = 0; i < 5000; ++i)
+  for (int i = 0; i < 20000; ++i)
     values.push_back("Text number " + std::string(1, 'a' + i % 26) + std::to_string(i) + "x");
   SeenTexts seen;
   const std::vector<RepetitionFigures> batch =
       analyseBatch({textObjects(values), textObjects(values)}, seen);
-  EXPECT_EQ(batch[0].fresh.segments, 5000u);
+  EXPECT_EQ(batch[0].fresh.segments, 20000u);
   EXPECT_EQ(batch[0].repeatedWithin.segments, 0u);
-  EXPECT_EQ(batch[1].repeatedAcross.segments, 5000u);
-  EXPECT_EQ(seen.size(), 5000u);
-  // Fingerprints, not texts: the table's size does not depend on how long the texts are.
-  EXPECT_LE(seen.bytesUsed(), 5000u * 64);
+  EXPECT_EQ(batch[1].repeatedAcross.segments, 20000u);
+  EXPECT_EQ(seen.size(), 20000u);
+  EXPECT_LE(seen.bytesUsed(), 20000u * 64);
+
+  // Fingerprints, not copies: texts a hundred times as long take no more room.
+  SeenTexts longTexts;
+  for (const std::string& value : values) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += value;
+    longTexts.see(fingerprintOfAscii(text), 0);
+  }
+  EXPECT_EQ(longTexts.size(), 20000u);
+  EXPECT_EQ(longTexts.bytesUsed(), seen.bytesUsed());
 }
 
 TEST(TextAnalysis, AsciiAndWideFormsOfATextAreTheSameText) {
