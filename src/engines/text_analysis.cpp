@@ -80,37 +80,31 @@ void countCharacters(std::u16string_view text, TextFigures& figures) {
   }
 }
 
-constexpr std::uint64_t mix(std::uint64_t x) {
-  x ^= x >> 33;
-  x *= 0xFF51AFD7ED558CCDull;
-  x ^= x >> 33;
-  x *= 0xC4CEB9FE1A85EC53ull;
-  x ^= x >> 33;
-  return x;
-}
+constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+constexpr std::uint64_t kPrime3 = 0x165667B19E3779F9ull;
 
-// Two independent 64-bit hashes over the code units, four at a time.
+// The code units four at a time, each round and the final mix as in xxHash64.
 template <class Char>
 TextFingerprint fingerprint(std::basic_string_view<Char> text) {
-  std::uint64_t a = 0x9E3779B97F4A7C15ull;
-  std::uint64_t b = 0x243F6A8885A308D3ull;
-  auto take = [&](std::uint64_t word) {
-    a = (a ^ word) * 0x100000001B3ull;
-    a = std::rotl(a, 29);
-    b = (b + word) * 0x9FB21C651E98DF25ull;
-    b ^= b >> 31;
-  };
   auto unit = [&](std::size_t i) -> std::uint64_t {
     return static_cast<std::make_unsigned_t<Char>>(text[i]);
   };
+  const auto length = static_cast<std::uint32_t>(text.size());
+  std::uint64_t h = kPrime3 + length;
+  auto take = [&](std::uint64_t word) { h = std::rotl(h + word * kPrime2, 31) * kPrime1; };
   std::size_t i = 0;
   for (; i + 4 <= text.size(); i += 4)
     take(unit(i) | unit(i + 1) << 16 | unit(i + 2) << 32 | unit(i + 3) << 48);
   std::uint64_t rest = 0;
   for (std::size_t shift = 0; i < text.size(); ++i, shift += 16) rest |= unit(i) << shift;
   take(rest);
-  const auto length = static_cast<std::uint32_t>(text.size());
-  return TextFingerprint{mix(a ^ length), mix(b + (std::uint64_t{length} << 32)), length};
+  h ^= h >> 33;
+  h *= kPrime2;
+  h ^= h >> 29;
+  h *= kPrime3;
+  h ^= h >> 32;
+  return TextFingerprint{h, length};
 }
 
 // Each segment's figures, filed under its sighting.
@@ -186,33 +180,42 @@ TextFingerprint fingerprintOfAscii(std::string_view text) {
   return fingerprint(text);
 }
 
-SeenTexts::Slot& SeenTexts::slotFor(const TextFingerprint& text) {
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = text.first & mask;; at = (at + 1) & mask) {
-    Slot& slot = slots_[at];
-    if (slot.drawing == kEmpty ||
-        (slot.first == text.first && slot.second == text.second && slot.length == text.length))
+// The top bits of the hash choose the table, the low bits the slot.
+SeenTexts::Slot& SeenTexts::slotFor(Table& table, const TextFingerprint& text) {
+  const std::size_t mask = table.slots.size() - 1;
+  for (std::size_t at = text.hash & mask;; at = (at + 1) & mask) {
+    Slot& slot = table.slots[at];
+    if (slot.drawing == kEmpty || (slot.hash == text.hash && slot.length == text.length))
       return slot;
   }
 }
 
-void SeenTexts::grow(std::size_t capacity) {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(capacity, Slot{});
-  used_ = 0;
+void SeenTexts::resize(Table& table, std::size_t capacity) {
+  std::vector<Slot> old = std::move(table.slots);
+  table.slots.assign(capacity, Slot{});
+  table.used = 0;
   for (const Slot& slot : old) {
     if (slot.drawing == kEmpty) continue;
-    slotFor(TextFingerprint{slot.first, slot.second, slot.length}) = slot;
-    ++used_;
+    slotFor(table, TextFingerprint{slot.hash, slot.length}) = slot;
+    ++table.used;
   }
 }
 
+std::size_t SeenTexts::bytesUsed() const {
+  std::size_t slots = 0;
+  for (const Table& table : tables_) slots += table.slots.size();
+  return slots * sizeof(Slot);
+}
+
 SeenTexts::Sighting SeenTexts::see(const TextFingerprint& text, std::uint32_t drawing) {
-  // 384 KB to start with: a drawing of a few thousand texts never rehashes.
-  if ((used_ + 1) * 4 > slots_.size() * 3) grow(slots_.empty() ? 16384 : slots_.size() * 2);
-  Slot& slot = slotFor(text);
+  static_assert(sizeof(Slot) == 16);
+  Table& table = tables_[text.hash >> 56];
+  if ((table.used + 1) * 4 > table.slots.size() * 3)
+    resize(table, table.slots.empty() ? 64 : table.slots.size() * 2);
+  Slot& slot = slotFor(table, text);
   if (slot.drawing == kEmpty) {
-    slot = Slot{text.first, text.second, text.length, drawing};
+    slot = Slot{text.hash, text.length, drawing};
+    ++table.used;
     ++used_;
     return Sighting::New;
   }
@@ -220,10 +223,14 @@ SeenTexts::Sighting SeenTexts::see(const TextFingerprint& text, std::uint32_t dr
 }
 
 void SeenTexts::forget(std::uint32_t drawing) {
-  for (Slot& slot : slots_)
-    if (slot.drawing == drawing) slot.drawing = kEmpty;
-  // Emptied slots would cut the probe runs that pass them: place everything afresh.
-  grow(slots_.size());
+  used_ = 0;
+  for (Table& table : tables_) {
+    for (Slot& slot : table.slots)
+      if (slot.drawing == drawing) slot.drawing = kEmpty;
+    // Emptied slots would cut the probe runs that pass them: place everything afresh.
+    resize(table, table.slots.size());
+    used_ += table.used;
+  }
 }
 
 RepetitionFigures analyseDrawingTexts(AnsiLineReader& lines, const WordCountTarget& target,

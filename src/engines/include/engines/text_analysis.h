@@ -35,10 +35,10 @@ struct RepetitionFigures {
   bool operator==(const RepetitionFigures&) const = default;
 };
 
-// The one text of a segment as compared: a 128-bit hash of its UTF-16 code units and its length.
+// The one text of a segment as compared: a 64-bit hash of its UTF-16 code units and its length.
+// Two different texts of a million are taken for one with a chance of about 3 in 100 million.
 struct TextFingerprint {
-  std::uint64_t first = 0;
-  std::uint64_t second = 0;
+  std::uint64_t hash = 0;
   std::uint32_t length = 0;
   bool operator==(const TextFingerprint&) const = default;
 };
@@ -48,7 +48,9 @@ TextFingerprint fingerprintOf(std::u16string_view text);
 TextFingerprint fingerprintOfAscii(std::string_view text);
 
 // The texts a batch has seen so far, kept as fingerprints with the drawing that showed each
-// first: 24 bytes a slot in an open table at most three-quarters full, however long the texts.
+// first: 16 bytes a slot, however long the texts. The slots are spread over many small open
+// tables, each at most three-quarters full and grown on its own, so that growing never holds
+// two copies of the whole set.
 class SeenTexts {
  public:
   enum class Sighting { New, RepeatedWithin, RepeatedAcross };
@@ -59,21 +61,25 @@ class SeenTexts {
   void forget(std::uint32_t drawing);
 
   std::size_t size() const { return used_; }
-  std::size_t bytesUsed() const { return slots_.size() * sizeof(Slot); }
+  std::size_t bytesUsed() const;
 
  private:
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;  // no drawing: the slot is free
   struct Slot {
-    std::uint64_t first = 0;
-    std::uint64_t second = 0;
+    std::uint64_t hash = 0;
     std::uint32_t length = 0;
     std::uint32_t drawing = kEmpty;
   };
+  struct Table {
+    std::vector<Slot> slots;
+    std::size_t used = 0;
+  };
+  static constexpr std::size_t kTables = 256;
 
-  Slot& slotFor(const TextFingerprint& text);
-  void grow(std::size_t capacity);
+  static Slot& slotFor(Table& table, const TextFingerprint& text);
+  static void resize(Table& table, std::size_t capacity);
 
-  std::vector<Slot> slots_;
+  std::vector<Table> tables_ = std::vector<Table>(kTables);
   std::size_t used_ = 0;
 };
 
