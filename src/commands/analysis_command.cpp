@@ -100,7 +100,6 @@ AnalysisResult analyseSelection(const std::string& folder, const std::vector<Fil
   };
   steps.afterEntries = [&] {
     result.differentTexts = seen.size();
-    result.memoryForTexts = seen.bytesUsed();
     if (!result.drawings.empty()) ui.appendLog("\r\n" + analysisTable(result, groupingSeparator));
   };
   runSelection(kRun, folder, entries, steps, ui, result.outcome, settings.afterFailure);

@@ -182,17 +182,17 @@ TextFingerprint fingerprintOfAscii(std::string_view text) {
 
 // The top bits of the hash choose the table, the low bits the slot.
 SeenTexts::Slot& SeenTexts::slotFor(Table& table, const TextFingerprint& text) {
-  const std::size_t mask = table.slots.size() - 1;
+  const std::size_t mask = table.entries.size() - 1;
   for (std::size_t at = text.hash & mask;; at = (at + 1) & mask) {
-    Slot& slot = table.slots[at];
+    Slot& slot = table.entries[at];
     if (slot.drawing == kEmpty || (slot.hash == text.hash && slot.length == text.length))
       return slot;
   }
 }
 
 void SeenTexts::resize(Table& table, std::size_t capacity) {
-  std::vector<Slot> old = std::move(table.slots);
-  table.slots.assign(capacity, Slot{});
+  std::vector<Slot> old = std::move(table.entries);
+  table.entries.assign(capacity, Slot{});
   table.used = 0;
   for (const Slot& slot : old) {
     if (slot.drawing == kEmpty) continue;
@@ -202,16 +202,16 @@ void SeenTexts::resize(Table& table, std::size_t capacity) {
 }
 
 std::size_t SeenTexts::bytesUsed() const {
-  std::size_t slots = 0;
-  for (const Table& table : tables_) slots += table.slots.size();
-  return slots * sizeof(Slot);
+  std::size_t entries = 0;
+  for (const Table& table : tables_) entries += table.entries.size();
+  return entries * sizeof(Slot);
 }
 
 SeenTexts::Sighting SeenTexts::see(const TextFingerprint& text, std::uint32_t drawing) {
   static_assert(sizeof(Slot) == 16);
   Table& table = tables_[text.hash >> 56];
-  if ((table.used + 1) * 4 > table.slots.size() * 3)
-    resize(table, table.slots.empty() ? 64 : table.slots.size() * 2);
+  if ((table.used + 1) * 4 > table.entries.size() * 3)
+    resize(table, table.entries.empty() ? 64 : table.entries.size() * 2);
   Slot& slot = slotFor(table, text);
   if (slot.drawing == kEmpty) {
     slot = Slot{text.hash, text.length, drawing};
@@ -225,10 +225,10 @@ SeenTexts::Sighting SeenTexts::see(const TextFingerprint& text, std::uint32_t dr
 void SeenTexts::forget(std::uint32_t drawing) {
   used_ = 0;
   for (Table& table : tables_) {
-    for (Slot& slot : table.slots)
+    for (Slot& slot : table.entries)
       if (slot.drawing == drawing) slot.drawing = kEmpty;
     // Emptied slots would cut the probe runs that pass them: place everything afresh.
-    resize(table, table.slots.size());
+    resize(table, table.entries.size());
     used_ += table.used;
   }
 }

@@ -341,10 +341,13 @@ void MainWindow::countWords() {
 
 void MainWindow::analyseWords() {
   WindowInterface ui(*this);
+  // A job's table is of use without the drawing that failed: the others go on.
+  CountSettings settings;
+  settings.afterFailure = AfterFailure::GoOn;
   AnalysisResult result =
       analyseSelection(drawingFolders->path(), drawingFiles->entries(), currentOptions(),
-                       currentCodePages(), machine_.groupingSeparator, ui);
-  if (result.outcome.failed || result.drawings.empty()) return;
+                       currentCodePages(), machine_.groupingSeparator, ui, settings);
+  if (result.outcome.completed == 0) return;
   Message offer{"Save the analysis as a CSV file for a spreadsheet?", "", Icon::None};
   if (ui.askYesNo(offer, Answer::No) != Answer::Yes) return;
   const std::string suggested = joinPath(drawingFolders->path(), "analysis.csv");

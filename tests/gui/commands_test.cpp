@@ -489,6 +489,19 @@ void CommandsTest::analysisOptionTurnsCountWordsIntoTheAnalysis() {
     chooseMenu(main, Qt::Key_F, Qt::Key_C);
     QCOMPARE(suggested, std::vector<std::string>{desk.work + "/analysis.csv"});
     QCOMPARE(readFile(csvPath), analysisCsv(analysed));
+
+    // A drawing that fails is reported and listed; the others are still analysed and offered.
+    writeFile(desk.work + "/broken.dxf", std::string("AC1015\0\0binary", 14));
+    main.drawingFiles->refresh();
+    selectEntries(main.drawingFiles, {"a3.dxf", "broken.dxf"});
+    click(main.countButton);
+    QCOMPARE(session.answers.seen.size(), std::size_t(4));
+    QVERIFY(session.answers.seen[2].text.contains("broken.dxf"));
+    QCOMPARE(session.answers.seen[3].text,
+             QString("Save the analysis as a CSV file for a spreadsheet?"));
+    const std::string log = main.existingStatusWindow()->log();
+    QVERIFY2(log.find("\r\nbroken.dxf    Not counted\r\n") != std::string::npos, log.c_str());
+    QVERIFY(log.find("\r\na3.dxf   ") != std::string::npos);
   }
   // Kept for the next run, in lexdraft.ini: last.txt keeps its seven lines.
   Session next(desk.setup());

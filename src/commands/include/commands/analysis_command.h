@@ -26,8 +26,7 @@ struct AnalysisResult {
   CommandOutcome outcome;
   std::vector<DrawingAnalysis> drawings;  // every drawing tried, in list order, failures too
   RepetitionFigures total;                // of the drawings analysed to the end
-  std::size_t differentTexts = 0;
-  std::size_t memoryForTexts = 0;  // bytes that the texts seen took
+  std::size_t differentTexts = 0;         // in the whole batch, after trimming
 };
 
 // Analyses the selected entries of folder, in list order, as one batch; the log holds one line

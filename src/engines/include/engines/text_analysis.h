@@ -71,7 +71,7 @@ class SeenTexts {
     std::uint32_t drawing = kEmpty;
   };
   struct Table {
-    std::vector<Slot> slots;
+    std::vector<Slot> entries;
     std::size_t used = 0;
   };
   static constexpr std::size_t kTables = 256;
