@@ -10,7 +10,6 @@
 #include "cli_common.h"
 #include "commands/analysis_command.h"
 #include "commands/count_command.h"
-#include "foundations/error.h"
 #include "foundations/utf8.h"
 
 namespace lexdraft {
@@ -118,14 +117,13 @@ void writeAnalysisJson(std::ostream& out, const AnalysisResult& result) {
 // The analysis of the drawings: the table (or JSON) on standard output, and the CSV file when
 // one is asked for. The CSV is written even when drawings failed: they are listed in it.
 int runAnalysis(const CountArguments& args, ConsoleStreams streams, ConsoleStreams uiStreams,
-                const Options& options) {
-  CodePageChoice codePages = codePageChoice(args.common);
+                const Options& options, const CodePageChoice& codePages) {
   ConsoleInterface ui(uiStreams, AnswerMode::AlwaysNo);
   CountSettings settings{AfterFailure::GoOn, uiStreams.outIsTerminal};
   AnalysisResult result = analyseSelection("", entriesFor(args.drawings), options, codePages,
                                            digitGroupingSeparator(), ui, settings);
   if (args.json) writeAnalysisJson(streams.out, result);
-  if (!args.csvFile.empty() && !result.outcome.nothingSelected) {
+  if (!args.csvFile.empty()) {
     try {
       saveAnalysisCsv(args.csvFile, result);
     } catch (const std::exception& e) {
@@ -173,6 +171,7 @@ std::function<int(ConsoleStreams)> addCountCommand(CLI::App& app) {
   // A file that is missing is reported in its turn, like any other that fails.
   cmd->add_option("DRAWING", args->drawings, "ASCII DXF drawings")->required();
   return [args](ConsoleStreams streams) {
+    CodePageChoice codePages = codePageChoice(args->common);
     Options options;
     options.ignoreWordsWithDigits = args->ignoreNumbers;
     options.mtext = args->mtext;
@@ -183,8 +182,7 @@ std::function<int(ConsoleStreams)> addCountCommand(CLI::App& app) {
     std::ostream discard(nullptr);
     ConsoleStreams uiStreams{args->json ? discard : streams.out, streams.err, streams.in,
                              streams.interactive, !args->json && streams.outIsTerminal};
-    if (args->analysis) return runAnalysis(*args, streams, uiStreams, options);
-    CodePageChoice codePages = codePageChoice(args->common);
+    if (args->analysis) return runAnalysis(*args, streams, uiStreams, options, codePages);
     ConsoleInterface ui(uiStreams, AnswerMode::AlwaysNo);
     CountSettings settings{AfterFailure::GoOn, uiStreams.outIsTerminal};
     CountResult result = countSelection("", entriesFor(args->drawings), options, codePages,
