@@ -347,6 +347,8 @@ void MainWindow::analyseWords() {
   AnalysisResult result =
       analyseSelection(drawingFolders->path(), drawingFiles->entries(), currentOptions(),
                        currentCodePages(), machine_.groupingSeparator, ui, settings);
+  // The table is wider than the window: rows stay whole and scroll.
+  if (!result.drawings.empty()) statusWindow().keepLinesWhole();
   if (result.outcome.completed == 0) return;
   Message offer{"Save the analysis as a CSV file for a spreadsheet?", "", Icon::None};
   if (ui.askYesNo(offer, Answer::No) != Answer::Yes) return;

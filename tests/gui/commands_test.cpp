@@ -481,6 +481,7 @@ void CommandsTest::analysisOptionTurnsCountWordsIntoTheAnalysis() {
     session.answers.script = {QMessageBox::No, QMessageBox::Yes};
     click(main.countButton);
     QCOMPARE(main.existingStatusWindow()->log(), expected.log);
+    QCOMPARE(main.existingStatusWindow()->logText->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(session.answers.seen.size(), std::size_t(1));
     QCOMPARE(session.answers.seen[0].text,
              QString("Save the analysis as a CSV file for a spreadsheet?"));
@@ -502,6 +503,14 @@ void CommandsTest::analysisOptionTurnsCountWordsIntoTheAnalysis() {
     const std::string log = main.existingStatusWindow()->log();
     QVERIFY2(log.find("\r\nbroken.dxf    Not counted\r\n") != std::string::npos, log.c_str());
     QVERIFY(log.find("\r\na3.dxf   ") != std::string::npos);
+
+    // The plain count's log wraps again.
+    chooseMenu(main, Qt::Key_S, Qt::Key_O);
+    click(options.analysis);
+    selectEntries(main.drawingFiles, {"a3.dxf"});
+    click(main.countButton);
+    QVERIFY(main.existingStatusWindow()->log().starts_with("Counting Words"));
+    QCOMPARE(main.existingStatusWindow()->logText->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   }
   // Kept for the next run, in lexdraft.ini: last.txt keeps its seven lines.
   Session next(desk.setup());
