@@ -1,0 +1,133 @@
+#include "preview/compare.h"
+
+#include <map>
+#include <unordered_map>
+
+#include "preview/model/mtext_format.h"
+#include "preview/model/text_codes.h"
+
+namespace lexdraft::preview {
+namespace {
+
+// The value of a text entity as stored (codes included).
+const std::u16string& valueOf(const Entity& e) {
+  if (const auto* text = std::get_if<TextEntity>(&e.shape)) return text->value;
+  return std::get<MTextEntity>(e.shape).value;
+}
+
+std::u16string shownText(const Entity& e) {
+  if (const auto* text = std::get_if<TextEntity>(&e.shape)) return resolveTextCodes(text->value).text;
+  const auto& mtext = std::get<MTextEntity>(e.shape);
+  return parseMText(mtext.value, 1).plainText();
+}
+
+class Collector {
+ public:
+  explicit Collector(std::vector<TextRecord>& out) : out_(out) {}
+
+  void list(const std::vector<Entity>& entities, const std::u16string& owner) {
+    for (const Entity& e : entities) entity(e, owner);
+  }
+
+ private:
+  void entity(const Entity& e, const std::u16string& owner) {
+    if (const auto* text = std::get_if<TextEntity>(&e.shape)) {
+      if (text->kind != TextEntity::Kind::Attdef) add(e, text->textId, owner);
+    } else if (const auto* mtext = std::get_if<MTextEntity>(&e.shape)) {
+      add(e, mtext->textId, owner);
+    } else if (const auto* insert = std::get_if<InsertEntity>(&e.shape)) {
+      for (const Entity& attribute : insert->attributes) entity(attribute, owner);
+    }
+  }
+
+  void add(const Entity& e, std::uint32_t textId, const std::u16string& owner) {
+    std::size_t& index = counts_[owner];
+    out_.push_back(TextRecord{&e, textId, owner, index++, shownText(e)});
+  }
+
+  std::vector<TextRecord>& out_;
+  std::unordered_map<std::u16string, std::size_t> counts_;
+};
+
+}  // namespace
+
+std::vector<TextRecord> collectTexts(const Drawing& drawing) {
+  std::vector<TextRecord> out;
+  Collector collector(out);
+  collector.list(drawing.modelSpace, u"");
+  // Blocks in a fixed order, so that "by order within the owner" means the same in both drawings.
+  std::map<std::u16string, const Block*> blocks;
+  for (const auto& [key, block] : drawing.blocks) blocks.emplace(key, &block);
+  for (const auto& [key, block] : blocks) collector.list(block->entities, key);
+  return out;
+}
+
+Measure measureText(const Entity& original, std::u16string_view content,
+                    const TextLayouter& layouter) {
+  Entity copy = original;
+  std::shared_ptr<const TextPicture> picture;
+  if (auto* text = std::get_if<TextEntity>(&copy.shape)) {
+    text->value = std::u16string(content);
+    picture = layouter.layOut(copy, *text);
+  } else if (auto* mtext = std::get_if<MTextEntity>(&copy.shape)) {
+    mtext->value = std::u16string(content);
+    picture = layouter.layOut(copy, *mtext);
+  }
+  if (!picture) return {};
+  return {picture->naturalWidth, picture->lineCount};
+}
+
+Comparison compareDrawings(const Drawing& original, const Drawing& translation,
+                           const TextLayouter& originalLayouter) {
+  Comparison out;
+  out.marks.assign(translation.textCount, TextMark::None);
+  std::vector<TextRecord> before = collectTexts(original);
+  std::vector<TextRecord> after = collectTexts(translation);
+  std::unordered_map<std::u16string, const TextRecord*> byHandle;
+  std::map<std::pair<std::u16string, std::size_t>, const TextRecord*> byPlace;
+  for (const TextRecord& r : before) {
+    if (!r.entity->common.handle.empty()) byHandle.emplace(r.entity->common.handle, &r);
+    byPlace.emplace(std::make_pair(r.owner, r.indexInOwner), &r);
+  }
+  for (const TextRecord& t : after) {
+    ++out.texts;
+    const TextRecord* o = nullptr;
+    const std::u16string& handle = t.entity->common.handle;
+    if (!handle.empty()) {
+      auto it = byHandle.find(handle);
+      if (it != byHandle.end()) o = it->second;
+    } else {
+      auto it = byPlace.find({t.owner, t.indexInOwner});
+      if (it != byPlace.end()) o = it->second;
+    }
+    // A text and an MTEXT are not one text translated.
+    if (!o || o->entity->shape.index() != t.entity->shape.index()) continue;
+    ++out.matched;
+    if (o->shown == t.shown) continue;
+    ++out.changed;
+    TextMark& mark = out.marks[t.textId];
+    mark = TextMark::Changed;
+
+    const bool multiline = std::holds_alternative<MTextEntity>(o->entity->shape);
+    Measure was = measureText(*o->entity, valueOf(*o->entity), originalLayouter);
+    Measure now = measureText(*o->entity, valueOf(*t.entity), originalLayouter);
+    double ratio = 0;
+    bool overflow = false;
+    const bool wrapped =
+        multiline && std::get<MTextEntity>(o->entity->shape).referenceWidth > 0;
+    if (wrapped) {
+      if (was.lines > 0) ratio = static_cast<double>(now.lines) / was.lines;
+      overflow = now.lines > was.lines;
+    } else if (was.width > 0) {
+      ratio = now.width / was.width;
+      overflow = ratio > 1 + kWidthTolerance || (multiline && now.lines > was.lines);
+    }
+    if (!overflow) continue;
+    mark = TextMark::Overflow;
+    out.flagged.push_back(FlaggedText{handle, t.entity->common.layer, o->shown, t.shown,
+                                      multiline, ratio});
+  }
+  return out;
+}
+
+}  // namespace lexdraft::preview

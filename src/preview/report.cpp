@@ -1,0 +1,108 @@
+#include "preview/report.h"
+
+#include <QString>
+#include <cstdio>
+
+namespace lexdraft::preview {
+namespace {
+
+std::string utf8(std::u16string_view text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()))
+      .toStdString();
+}
+
+std::string ratioText(double ratio) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.3f", ratio);
+  return buffer;
+}
+
+// One line of a text for the report: line feeds shown as " / ".
+std::string oneLine(std::u16string_view text) {
+  std::string out;
+  for (char c : utf8(text)) {
+    if (c == '\n') {
+      out += " / ";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string jsonString(std::string_view s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20) {
+          char buffer[8];
+          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+          out += buffer;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string jsonString(std::u16string_view text) {
+  return jsonString(std::string_view(utf8(text)));
+}
+
+std::string reportJson(const ReportHeading& heading, const Comparison& c) {
+  std::string out = "{\n";
+  out += "  \"drawing\": " + jsonString(std::string_view(heading.drawing)) + ",\n";
+  out += "  \"original\": " + jsonString(std::string_view(heading.original)) + ",\n";
+  out += "  \"output\": " + jsonString(std::string_view(heading.output)) + ",\n";
+  out += "  \"texts\": " + std::to_string(c.texts) + ",\n";
+  out += "  \"matched\": " + std::to_string(c.matched) + ",\n";
+  out += "  \"changed\": " + std::to_string(c.changed) + ",\n";
+  out += "  \"flagged\": [";
+  for (std::size_t i = 0; i < c.flagged.size(); ++i) {
+    const FlaggedText& f = c.flagged[i];
+    out += i == 0 ? "\n" : ",\n";
+    out += "    {\"handle\": " + jsonString(f.handle) + ", \"layer\": " + jsonString(f.layer) +
+           ", \"kind\": " + (f.multiline ? "\"MTEXT\"" : "\"TEXT\"") +
+           ", \"original\": " + jsonString(f.original) +
+           ", \"translation\": " + jsonString(f.translation) + ", \"ratio\": " + ratioText(f.ratio) +
+           "}";
+  }
+  out += c.flagged.empty() ? "]\n" : "\n  ]\n";
+  out += "}\n";
+  return out;
+}
+
+std::string reportText(const ReportHeading& heading, const Comparison& c) {
+  std::string out = heading.drawing + " compared with " + heading.original + ": " +
+                    std::to_string(c.texts) + " texts, " + std::to_string(c.changed) +
+                    " changed, " + std::to_string(c.flagged.size()) +
+                    " taking more room than their originals\n";
+  for (const FlaggedText& f : c.flagged) {
+    out += "  " + (f.handle.empty() ? std::string("(no handle)") : utf8(f.handle)) + "  layer " +
+           utf8(f.layer) + "  " + (f.multiline ? "lines x" : "width x") + ratioText(f.ratio) +
+           "\n    original:    " + oneLine(f.original) + "\n    translation: " +
+           oneLine(f.translation) + "\n";
+  }
+  return out;
+}
+
+}  // namespace lexdraft::preview
