@@ -9,16 +9,13 @@
 namespace lexdraft::preview {
 namespace {
 
-// The value of a text entity as stored (codes included).
-const std::u16string& valueOf(const Entity& e) {
-  if (const auto* text = std::get_if<TextEntity>(&e.shape)) return text->value;
-  return std::get<MTextEntity>(e.shape).value;
+const std::u16string& valueOf(const TextRecord& r) {
+  return r.text ? r.text->value : r.mtext->value;
 }
 
-std::u16string shownText(const Entity& e) {
-  if (const auto* text = std::get_if<TextEntity>(&e.shape)) return resolveTextCodes(text->value).text;
-  const auto& mtext = std::get<MTextEntity>(e.shape);
-  return parseMText(mtext.value, 1).plainText();
+std::u16string shownText(const TextRecord& r) {
+  if (r.text) return resolveTextCodes(r.text->value).text;
+  return parseMText(r.mtext->value, 1).plainText();
 }
 
 class Collector {
@@ -32,17 +29,22 @@ class Collector {
  private:
   void entity(const Entity& e, const std::u16string& owner) {
     if (const auto* text = std::get_if<TextEntity>(&e.shape)) {
-      if (text->kind != TextEntity::Kind::Attdef) add(e, text->textId, owner);
+      if (text->kind != TextEntity::Kind::Attdef) add(e, text, nullptr, text->textId, owner);
     } else if (const auto* mtext = std::get_if<MTextEntity>(&e.shape)) {
-      add(e, mtext->textId, owner);
+      add(e, nullptr, mtext, mtext->textId, owner);
+    } else if (const auto* leader = std::get_if<MultiLeaderEntity>(&e.shape)) {
+      if (leader->text) add(e, nullptr, &*leader->text, leader->text->textId, owner);
     } else if (const auto* insert = std::get_if<InsertEntity>(&e.shape)) {
       for (const Entity& attribute : insert->attributes) entity(attribute, owner);
     }
   }
 
-  void add(const Entity& e, std::uint32_t textId, const std::u16string& owner) {
+  void add(const Entity& e, const TextEntity* text, const MTextEntity* mtext,
+           std::uint32_t textId, const std::u16string& owner) {
     std::size_t& index = counts_[owner];
-    out_.push_back(TextRecord{&e, textId, owner, index++, shownText(e)});
+    TextRecord record{&e, text, mtext, textId, owner, index++, {}};
+    record.shown = shownText(record);
+    out_.push_back(std::move(record));
   }
 
   std::vector<TextRecord>& out_;
@@ -62,16 +64,17 @@ std::vector<TextRecord> collectTexts(const Drawing& drawing) {
   return out;
 }
 
-Measure measureText(const Entity& original, std::u16string_view content,
+Measure measureText(const TextRecord& record, std::u16string_view content,
                     const TextLayouter& layouter) {
-  Entity copy = original;
   std::shared_ptr<const TextPicture> picture;
-  if (auto* text = std::get_if<TextEntity>(&copy.shape)) {
-    text->value = std::u16string(content);
-    picture = layouter.layOut(copy, *text);
-  } else if (auto* mtext = std::get_if<MTextEntity>(&copy.shape)) {
-    mtext->value = std::u16string(content);
-    picture = layouter.layOut(copy, *mtext);
+  if (record.text) {
+    TextEntity text = *record.text;
+    text.value = std::u16string(content);
+    picture = layouter.layOut(*record.entity, text);
+  } else {
+    MTextEntity mtext = *record.mtext;
+    mtext.value = std::u16string(content);
+    picture = layouter.layOut(*record.entity, mtext);
   }
   if (!picture) return {};
   return {picture->naturalWidth, picture->lineCount};
@@ -101,20 +104,19 @@ Comparison compareDrawings(const Drawing& original, const Drawing& translation,
       if (it != byPlace.end()) o = it->second;
     }
     // A text and an MTEXT are not one text translated.
-    if (!o || o->entity->shape.index() != t.entity->shape.index()) continue;
+    if (!o || (o->text == nullptr) != (t.text == nullptr)) continue;
     ++out.matched;
     if (o->shown == t.shown) continue;
     ++out.changed;
     TextMark& mark = out.marks[t.textId];
     mark = TextMark::Changed;
 
-    const bool multiline = std::holds_alternative<MTextEntity>(o->entity->shape);
-    Measure was = measureText(*o->entity, valueOf(*o->entity), originalLayouter);
-    Measure now = measureText(*o->entity, valueOf(*t.entity), originalLayouter);
+    const bool multiline = o->mtext != nullptr;
+    Measure was = measureText(*o, valueOf(*o), originalLayouter);
+    Measure now = measureText(*o, valueOf(t), originalLayouter);
     double ratio = 0;
     bool overflow = false;
-    const bool wrapped =
-        multiline && std::get<MTextEntity>(o->entity->shape).referenceWidth > 0;
+    const bool wrapped = multiline && o->mtext->referenceWidth > 0;
     if (wrapped) {
       if (was.lines > 0) ratio = static_cast<double>(now.lines) / was.lines;
       overflow = now.lines > was.lines;

@@ -15,16 +15,19 @@ namespace lexdraft::preview {
 // A TEXT is flagged when its translation is wider than the original by more than this share.
 constexpr double kWidthTolerance = 0.10;
 
-// A drawn text of a drawing: in the model space, in a block, or an attribute.
+// A drawn text of a drawing: in the model space, in a block, an attribute or a leader's text.
 struct TextRecord {
   const Entity* entity = nullptr;
+  const TextEntity* text = nullptr;    // one of these two
+  const MTextEntity* mtext = nullptr;
   std::uint32_t textId = 0;
   std::u16string owner;  // the block's key, empty for the model space
   std::size_t indexInOwner = 0;
   std::u16string shown;  // the text as shown
 };
 
-// Every TEXT, ATTRIB and MTEXT that can be drawn (ATTDEF are not), in file order.
+// Every TEXT, ATTRIB, MTEXT and MULTILEADER text that can be drawn (ATTDEF are not), in file
+// order.
 std::vector<TextRecord> collectTexts(const Drawing& drawing);
 
 struct FlaggedText {
@@ -52,8 +55,8 @@ struct Measure {
   int lines = 0;
 };
 
-// Measures the translation's content as if it stood in the original entity.
-Measure measureText(const Entity& original, std::u16string_view content,
+// Measures the content as if it stood in the record's entity.
+Measure measureText(const TextRecord& record, std::u16string_view content,
                     const TextLayouter& layouter);
 
 Comparison compareDrawings(const Drawing& original, const Drawing& translation,

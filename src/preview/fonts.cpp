@@ -91,6 +91,8 @@ QFont FontChooser::designFont(const QString& family, bool bold, bool italic) {
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferQuality));
   font.setKerning(true);
+  // Otherwise a family's condensed face may be picked.
+  font.setStretch(QFont::Unstretched);
   if (bold) font.setBold(true);
   if (italic) font.setItalic(true);
   return font;

@@ -185,6 +185,12 @@ class Builder {
     drawText(text, picture(e, text), ctx, rgb);
   }
 
+  void drawShape(const Entity& e, const MultiLeaderEntity& leader, const Context& ctx,
+                 const Layer*, std::uint32_t rgb) {
+    for (const auto& line : leader.lines) polyline(line, ctx.toWorld, rgb);
+    if (leader.text) drawText(*leader.text, picture(e, *leader.text), ctx, rgb);
+  }
+
   void drawShape(const Entity& e, const InsertEntity& insert, const Context& ctx,
                  const Layer* layer, std::uint32_t rgb) {
     const Block* block = findBlock(drawing_, insert.block);

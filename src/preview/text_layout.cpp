@@ -40,9 +40,7 @@ QTextCharFormat runFormat(const MTextRunStyle& run, const QString& family, doubl
   QFont font = FontChooser::designFont(runFamily, run.bold, run.italic || run.obliqueDegrees > 5);
   double size = kDesignPixelSize * run.height / baseHeight;
   font.setPixelSize(static_cast<int>(std::clamp(std::round(size), 1.0, 20000.0)));
-  if (run.widthFactor != 1) {
-    font.setStretch(static_cast<int>(std::clamp(run.widthFactor * 100, 1.0, 4000.0)));
-  }
+  font.setStretch(static_cast<int>(std::clamp(std::round(run.widthFactor * 100), 1.0, 4000.0)));
   font.setUnderline(run.underline);
   font.setOverline(run.overline);
   font.setStrikeOut(run.strikeOut);

@@ -140,6 +140,12 @@ struct InsertEntity {
   std::vector<Entity> attributes;  // the ATTRIBs that follow it
 };
 
+// MULTILEADER: its leader lines and its multi-line text.
+struct MultiLeaderEntity {
+  std::vector<std::vector<Vec2>> lines;  // WCS
+  std::optional<MTextEntity> text;
+};
+
 struct HatchEntity {
   bool solid = false;
   std::vector<std::vector<Vec2>> loops;  // OCS, flattened
@@ -156,7 +162,7 @@ struct EntityCommon {
 struct Entity {
   EntityCommon common;
   std::variant<LineEntity, PolylineEntity, ArcEntity, EllipseEntity, SplineEntity, FaceEntity,
-               PointEntity, TextEntity, MTextEntity, InsertEntity, HatchEntity>
+               PointEntity, TextEntity, MTextEntity, InsertEntity, HatchEntity, MultiLeaderEntity>
       shape;
 };
 

@@ -21,6 +21,9 @@ bool isPaperSpaceName(std::u16string_view name) {
 void numberTexts(Entity& entity, std::uint32_t& next) {
   if (auto* text = std::get_if<TextEntity>(&entity.shape)) text->textId = next++;
   if (auto* mtext = std::get_if<MTextEntity>(&entity.shape)) mtext->textId = next++;
+  if (auto* leader = std::get_if<MultiLeaderEntity>(&entity.shape); leader && leader->text) {
+    leader->text->textId = next++;
+  }
   if (auto* insert = std::get_if<InsertEntity>(&entity.shape)) {
     for (Entity& attribute : insert->attributes) numberTexts(attribute, next);
   }
@@ -202,7 +205,8 @@ class Loader {
         startRecord(type);
         continue;
       }
-      if (section_ == Section::Unnamed) {
+      // A section name after ENDSEC without its SECTION line still opens that section.
+      if (section_ == Section::Unnamed || (section_ == Section::None && g.code == 2)) {
         if (g.code == 2) section_ = sectionNamed(trimmed(g.value));
         if (section_ == Section::Entities) sink_.setTarget(&drawing_.modelSpace, false);
         continue;

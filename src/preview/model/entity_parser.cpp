@@ -31,6 +31,7 @@ enum class Type {
   Table,
   Hatch,
   Leader,
+  MultiLeader,
 };
 
 Type typeOf(std::string_view name) {
@@ -42,7 +43,8 @@ Type typeOf(std::string_view name) {
       {"3DFACE", Type::Face3d},     {"TEXT", Type::Text},         {"ATTRIB", Type::Attrib},
       {"ATTDEF", Type::Attdef},     {"MTEXT", Type::MText},       {"INSERT", Type::Insert},
       {"DIMENSION", Type::Dimension}, {"ACAD_TABLE", Type::Table}, {"HATCH", Type::Hatch},
-      {"LEADER", Type::Leader},
+      {"LEADER", Type::Leader},     {"MULTILEADER", Type::MultiLeader},
+      {"MLEADER", Type::MultiLeader},
   };
   name = trimmed(name);
   for (const auto& [typeName, type] : kTypes) {
@@ -83,7 +85,12 @@ struct EntityParser::State {
   HatchParser hatch;
   // Polylines and leaders: the coordinate the next 20/30 completes.
   std::vector<Vec3> points;
-  std::vector<double> bulges;
+  // MULTILEADER: where in its nested context data the groups are.
+  enum class LeaderPart { Entity, Context, Leader, LeaderLine } leaderPart = LeaderPart::Entity;
+  Vec3 landing, dogleg;
+  double doglegLength = 0;
+  bool hasLanding = false;
+  std::vector<std::vector<Vec2>> branchLines;  // the lines of the leader being read
 };
 
 EntityParser::EntityParser(const DrawingTextDecoder& decoder)
@@ -151,6 +158,9 @@ void EntityParser::start(std::string_view type) {
     case Type::Hatch:
       e.shape = HatchEntity{};
       break;
+    case Type::MultiLeader:
+      e.shape = MultiLeaderEntity{};
+      break;
     case Type::Vertex:
     case Type::SeqEnd:
     case Type::Other:
@@ -209,6 +219,10 @@ void EntityParser::take(int code, std::string_view value) {
   }
   if (s.type == Type::Hatch) {
     s.hatch.take(code, value);
+    return;
+  }
+  if (s.type == Type::MultiLeader) {
+    takeMultiLeader(code, value);
     return;
   }
   // Text values are kept as bytes until the record ends.
@@ -412,8 +426,92 @@ void EntityParser::take(int code, std::string_view value) {
     }
     case Type::Dimension:
     case Type::Hatch:
+    case Type::MultiLeader:
     case Type::SeqEnd:
     case Type::Other:
+      return;
+  }
+}
+
+void EntityParser::takeMultiLeader(int code, std::string_view value) {
+  State& s = *state_;
+  using Part = State::LeaderPart;
+  auto& leader = std::get<MultiLeaderEntity>(s.record.entity.shape);
+  std::string_view marker = trimmed(value);
+  // The nesting markers of the context data.
+  if (code == 300 && marker.starts_with("CONTEXT_DATA")) {
+    s.leaderPart = Part::Context;
+    return;
+  }
+  if (code == 302 && s.leaderPart == Part::Context) {
+    s.leaderPart = Part::Leader;
+    s.hasLanding = false;
+    s.doglegLength = 0;
+    s.branchLines.clear();
+    return;
+  }
+  if (code == 304 && s.leaderPart == Part::Leader) {
+    s.leaderPart = Part::LeaderLine;
+    s.branchLines.emplace_back();
+    return;
+  }
+  if (code == 305 && s.leaderPart == Part::LeaderLine) {
+    s.leaderPart = Part::Leader;
+    return;
+  }
+  if (code == 303 && s.leaderPart == Part::Leader) {
+    // Each line runs on to the landing point, and the dogleg goes on from there.
+    for (auto& line : s.branchLines) {
+      if (s.hasLanding) line.push_back(xy(s.landing));
+      if (line.size() >= 2) leader.lines.push_back(std::move(line));
+    }
+    if (s.hasLanding && s.doglegLength > 0) {
+      Vec2 end = xy(s.landing) + s.doglegLength * xy(s.dogleg);
+      leader.lines.push_back({xy(s.landing), end});
+    }
+    s.leaderPart = Part::Context;
+    return;
+  }
+  if (code == 301 && s.leaderPart == Part::Context) {
+    s.leaderPart = Part::Entity;
+    return;
+  }
+  if (s.leaderPart == Part::Context && code == 304) {
+    if (!leader.text) leader.text = MTextEntity{};
+    s.textBytes.append(value);
+    return;
+  }
+  double v = 0;
+  if (!parseDouble(value, v)) return;
+  switch (s.leaderPart) {
+    case Part::Entity:
+      return;
+    case Part::Context: {
+      if (!leader.text) leader.text = MTextEntity{};
+      MTextEntity& text = *leader.text;
+      if (takeCoordinate(text.insertion, 12, code, v)) return;
+      if (code == 13 || code == 23 || code == 33) {
+        if (!text.direction) text.direction = Vec3{0, 0, 0};
+        takeCoordinate(*text.direction, 13, code, v);
+        return;
+      }
+      if (code == 41) text.height = v;
+      if (code == 43) text.referenceWidth = v;
+      if (code == 45) text.lineSpacingFactor = v;
+      if (code == 171) text.attachment = toInt(v);
+      return;
+    }
+    case Part::Leader:
+      if (takeCoordinate(s.landing, 10, code, v)) {
+        s.hasLanding = true;
+        return;
+      }
+      takeCoordinate(s.dogleg, 11, code, v);
+      if (code == 40) s.doglegLength = v;
+      return;
+    case Part::LeaderLine:
+      if (code == 10) s.branchLines.back().push_back({v, 0});
+      if (code == 20 && !s.branchLines.back().empty()) s.branchLines.back().back().y = v;
       return;
   }
 }
@@ -471,6 +569,18 @@ EntityRecord EntityParser::finish() {
       std::get<MTextEntity>(e.shape).value = decoder_.decode(s.textBytes);
       r.kind = RecordKind::Drawn;
       break;
+    case Type::MultiLeader: {
+      auto& leader = std::get<MultiLeaderEntity>(e.shape);
+      if (leader.text) {
+        if (s.textBytes.empty()) {
+          leader.text.reset();
+        } else {
+          leader.text->value = decoder_.decode(s.textBytes);
+        }
+      }
+      r.kind = RecordKind::Drawn;
+      break;
+    }
     case Type::Table: {
       auto& table = std::get<InsertEntity>(e.shape);
       if (!s.points.empty()) {

@@ -46,6 +46,7 @@ class EntityParser {
 
  private:
   struct State;
+  void takeMultiLeader(int code, std::string_view value);
   const DrawingTextDecoder& decoder_;
   std::unique_ptr<State> state_;
 };

@@ -24,7 +24,7 @@ SpecialCharacter specialCharacterAt(std::u16string_view v, std::size_t at) {
     case u'p':
       return {u'\u00B1', 3};
     case u'c':
-      return {u'\u2300', 3};
+      return {u'\u00D8', 3};  // the diameter sign as most fonts have it
     case u'%':
       return {u'%', 3};
     default:
