@@ -594,7 +594,10 @@ EntityRecord EntityParser::finish() {
       break;
   }
   if (s.type == Type::Attrib) {
-    std::get<TextEntity>(e.shape).value = decoder_.decodeText(s.textBytes);
+    auto& attribute = std::get<TextEntity>(e.shape);
+    attribute.value = decoder_.decodeText(s.textBytes);
+    // An invisible attribute is as good as absent: not drawn, not compared.
+    if (attribute.invisible) r.invisible = true;
   }
   return std::move(r);
 }

@@ -94,11 +94,6 @@ struct Bounds {
     maxX = std::max(maxX, p.x);
     maxY = std::max(maxY, p.y);
   }
-  void add(const Bounds& other) {
-    if (other.empty()) return;
-    add(Vec2{other.minX, other.minY});
-    add(Vec2{other.maxX, other.maxY});
-  }
   double width() const { return empty() ? 0 : maxX - minX; }
   double height() const { return empty() ? 0 : maxY - minY; }
 };
