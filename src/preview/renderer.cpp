@@ -91,12 +91,16 @@ class Painter {
   void mark(const SceneText& text) {
     if (text.mark == TextMark::None) return;
     Affine toPage = toPage_ * text.toWorld;
+    // Room around the letters, descenders included, so the outline does not strike through them.
+    const QRectF& box = text.picture->box;
+    const double c = text.picture->capHeight;
+    const QRectF room = box.adjusted(-0.25 * c, -0.25 * c, 0.25 * c, 0.45 * c);
     QPolygonF outline;
-    for (Vec2 corner : pictureCorners(*text.picture, toPage)) outline.append(QPointF(corner.x, corner.y));
-    // A little room around the letters, so the outline does not strike through them.
-    QPointF centre = outline.boundingRect().center();
-    for (QPointF& q : outline) q = centre + (q - centre) * 1.06;
-    outline.append(outline.front());
+    for (QPointF q : {room.bottomLeft(), room.bottomRight(), room.topRight(), room.topLeft(),
+                      room.bottomLeft()}) {
+      Vec2 d = toPage.apply({q.x(), q.y()});
+      outline.append(QPointF(d.x, d.y));
+    }
     const bool overflow = text.mark == TextMark::Overflow;
     QColor colour = overflow ? kOverflowColour : kChangedColour;
     QPen pen(colour, lineWidth_ * (overflow ? 2.5 : 1.5));

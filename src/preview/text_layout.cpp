@@ -136,6 +136,7 @@ std::shared_ptr<const TextPicture> TextLayouter::layOut(const Entity& entity,
   picture->toEntity = ocsToWorld(entity.common.extrusion, text.first.z) * placement.toOcs *
                       designToTextSpace(cap, ascent);
   picture->box = QRectF(0, ascent - cap, width, cap);
+  picture->capHeight = cap;
   picture->lineCount = 1;
   picture->naturalWidth = width;
   picture->layouts.push_back(std::move(layout));
@@ -233,6 +234,7 @@ std::shared_ptr<const TextPicture> TextLayouter::layOut(const Entity& entity,
     if (l.line.isValid()) l.line.setPosition(QPointF(x, baseline - l.line.ascent()));
   }
 
+  picture->capHeight = cap;
   picture->lineCount = static_cast<int>(lines.size());
   picture->naturalWidth = widest;
   picture->box = QRectF(0, 0, frameWidth, baseline);

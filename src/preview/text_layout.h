@@ -21,6 +21,7 @@ struct TextPicture {
   QRectF box;
   // Design space -> the entity's drawing coordinates (WCS, before any block reference).
   Affine toEntity;
+  double capHeight = 0;  // of the text's height, design pixels
   int lineCount = 0;
   // The widest line's width in design pixels, without the entity's width factor.
   double naturalWidth = 0;
