@@ -151,6 +151,8 @@ Affine worldToPage(const Bounds& extents, const QRectF& target, double margin) {
   double usableH = std::max(1.0, target.height() - 2 * room);
   double w = extents.empty() ? 1 : std::max(extents.width(), 1e-9);
   double h = extents.empty() ? 1 : std::max(extents.height(), 1e-9);
+  // Extents beyond what a double can span (1e308 apart) are drawn as if they were a unit.
+  if (!std::isfinite(w) || !std::isfinite(h)) w = h = 1;
   double scale = std::min(usableW / w, usableH / h);
   double cx = extents.empty() ? 0 : (extents.minX + extents.maxX) / 2;
   double cy = extents.empty() ? 0 : (extents.minY + extents.maxY) / 2;

@@ -22,6 +22,10 @@ struct Context {
   int depth = 0;
 };
 
+bool finite(Vec2 p) {
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
 Vec2 crossXY(Vec3 n, Vec3 m) {
   return {n.y * m.z - n.z * m.y, n.z * m.x - n.x * m.z};
 }
@@ -67,21 +71,27 @@ class Builder {
     return ctx.toWorld * ocsToWorld(e.common.extrusion, elevation);
   }
 
-  void polyline(std::vector<Vec2> points, const Affine& map, std::uint32_t rgb) {
-    if (points.size() < 2) return;
+  // Maps the points; false when one of them lands nowhere (absurd coordinates or scales).
+  static bool mapAll(std::vector<Vec2>& points, const Affine& map) {
     for (Vec2& p : points) {
       p = map.apply(p);
-      scene_.extents.add(p);
+      if (!finite(p)) return false;
     }
+    return true;
+  }
+
+  void polyline(std::vector<Vec2> points, const Affine& map, std::uint32_t rgb) {
+    if (points.size() < 2 || !mapAll(points, map)) return;
+    for (Vec2 p : points) scene_.extents.add(p);
     scene_.items.push_back(ScenePolyline{std::move(points), rgb});
   }
 
   void fill(std::vector<std::vector<Vec2>> rings, const Affine& map, std::uint32_t rgb) {
     for (auto& ring : rings) {
-      for (Vec2& p : ring) {
-        p = map.apply(p);
-        scene_.extents.add(p);
-      }
+      if (!mapAll(ring, map)) return;
+    }
+    for (const auto& ring : rings) {
+      for (Vec2 p : ring) scene_.extents.add(p);
     }
     if (!rings.empty()) scene_.items.push_back(SceneFill{std::move(rings), rgb});
   }
@@ -94,6 +104,7 @@ class Builder {
   void drawShape(const Entity&, const PointEntity& point, const Context& ctx, const Layer*,
                  std::uint32_t rgb) {
     Vec2 at = ctx.toWorld.apply(xy(point.point));
+    if (!finite(at)) return;
     scene_.extents.add(at);
     scene_.items.push_back(ScenePoint{at, rgb});
   }
@@ -167,6 +178,8 @@ class Builder {
                 const Context& ctx, std::uint32_t rgb) {
     if (!picture) return;
     SceneText item{picture, ctx.toWorld * picture->toEntity, rgb, TextMark::None, text.textId};
+    const Affine& m = item.toWorld;
+    if (!std::isfinite(m.a + m.b + m.c + m.d + m.e + m.f) || m.determinant() == 0) return;
     if (options_.marks && text.textId < options_.marks->size()) {
       item.mark = (*options_.marks)[text.textId];
     }

@@ -12,7 +12,8 @@ namespace lexdraft::preview {
 namespace {
 
 // A wrap width that no line reaches: single-line texts and multi-line texts without a width.
-constexpr double kUnbounded = 1e9;
+// Qt keeps layout measures in fixed point, which holds up to about 3e7 pixels.
+constexpr double kUnbounded = 1e7;
 // Baselines of a multi-line text are 5/3 of the text height apart at line spacing factor 1.
 constexpr double kLineSpacing = 5.0 / 3.0;
 
@@ -155,8 +156,10 @@ std::shared_ptr<const TextPicture> TextLayouter::layOut(const Entity& entity,
   const double cap = capHeightOf(font);
   const double unitsPerPixel = height / cap;
   const double widthFactor = style.widthFactor;
-  const double wrapWidth =
+  double wrapWidth =
       text.referenceWidth > 0 ? text.referenceWidth / (unitsPerPixel * widthFactor) : 0;
+  // A width no text fills is as good as none.
+  if (!(wrapWidth < kUnbounded)) wrapWidth = 0;
   const double spacing = text.lineSpacingFactor > 0.25 && text.lineSpacingFactor < 4
                              ? text.lineSpacingFactor
                              : 1.0;

@@ -317,14 +317,14 @@ class Loader {
       case Record::Layer:
         if (g.code == 2) layer_.name = decoder_.decode(g.value);
         if (g.code == 62 && numeric) {
-          int colour = static_cast<int>(v);
+          int colour = asInt(v);
           layer_.off = colour < 0;
           if (colour != 0) layer_.colour.index = std::abs(colour);
         }
         if (g.code == 420 && numeric && v >= 0 && v < 16777216.0) {
           layer_.colour.rgb = static_cast<std::uint32_t>(v);
         }
-        if (g.code == 70 && numeric) layer_.frozen = static_cast<int>(v) & 1;
+        if (g.code == 70 && numeric) layer_.frozen = asInt(v) & 1;
         return;
       case Record::Style:
         if (g.code == 2) style_.name = decoder_.decode(g.value);
@@ -343,7 +343,7 @@ class Loader {
         return;
       case Record::Block:
         if (g.code == 2) block_.name = decoder_.decode(trimmed(g.value));
-        if (g.code == 70 && numeric) blockFlags_ = static_cast<int>(v);
+        if (g.code == 70 && numeric) blockFlags_ = asInt(v);
         if (numeric && (g.code == 10 || g.code == 20 || g.code == 30)) {
           (g.code == 10 ? block_.base.x : g.code == 20 ? block_.base.y : block_.base.z) = v;
         }

@@ -67,10 +67,6 @@ bool takeCoordinate(Vec3& p, int base, int code, double v) {
   return true;
 }
 
-int toInt(double v) {
-  return v > -1e9 && v < 1e9 ? static_cast<int>(v) : 0;
-}
-
 }  // namespace
 
 struct EntityParser::State {
@@ -194,16 +190,16 @@ void EntityParser::take(int code, std::string_view value) {
       common.layer = decoder_.decode(value);
       return;
     case 62:
-      if (numeric && v >= 0 && v <= 256) common.colour.index = toInt(v);
+      if (numeric && v >= 0 && v <= 256) common.colour.index = asInt(v);
       return;
     case 420:
       if (numeric && v >= 0 && v < 16777216.0) common.colour.rgb = static_cast<std::uint32_t>(v);
       return;
     case 67:
-      r.paperSpace = numeric && toInt(v) == 1;
+      r.paperSpace = numeric && asInt(v) == 1;
       return;
     case 60:
-      r.invisible = numeric && toInt(v) == 1;
+      r.invisible = numeric && asInt(v) == 1;
       return;
     case 330:
       if (!s.ownerTaken) r.owner = decoder_.decode(trimmed(value));
@@ -276,7 +272,7 @@ void EntityParser::take(int code, std::string_view value) {
     }
     case Type::LwPolyline: {
       auto& polyline = std::get<PolylineEntity>(r.entity.shape);
-      if (code == 70) polyline.closed = toInt(v) & 1;
+      if (code == 70) polyline.closed = asInt(v) & 1;
       if (code == 38) polyline.elevation = v;
       if (code == 10) polyline.vertices.push_back({{v, 0}, 0});
       if (polyline.vertices.empty()) return;
@@ -294,23 +290,23 @@ void EntityParser::take(int code, std::string_view value) {
     case Type::Polyline: {
       auto& polyline = std::get<PolylineEntity>(r.entity.shape);
       if (code == 30) polyline.elevation = v;
-      if (code == 70) r.polyline.flags = toInt(v);
-      if (code == 71) r.polyline.meshRows = toInt(v);
-      if (code == 72) r.polyline.meshColumns = toInt(v);
+      if (code == 70) r.polyline.flags = asInt(v);
+      if (code == 71) r.polyline.meshRows = asInt(v);
+      if (code == 72) r.polyline.meshColumns = asInt(v);
       return;
     }
     case Type::Vertex: {
       VertexRecord& vertex = r.vertex;
       if (takeCoordinate(vertex.point, 10, code, v)) return;
       if (code == 42) vertex.bulge = v;
-      if (code == 70) vertex.flags = toInt(v);
-      if (code >= 71 && code <= 74) vertex.faceIndices[code - 71] = toInt(v);
+      if (code == 70) vertex.flags = asInt(v);
+      if (code >= 71 && code <= 74) vertex.faceIndices[code - 71] = asInt(v);
       return;
     }
     case Type::Spline: {
       SplineData& spline = std::get<SplineEntity>(r.entity.shape).data;
-      if (code == 70) spline.closed = toInt(v) & 1;
-      if (code == 71) spline.degree = toInt(v);
+      if (code == 70) spline.closed = asInt(v) & 1;
+      if (code == 71) spline.degree = asInt(v);
       if (code == 40) spline.knots.push_back(v);
       if (code == 41) spline.weights.push_back(v);
       if (code == 10) spline.controlPoints.push_back({v, 0});
@@ -351,20 +347,20 @@ void EntityParser::take(int code, std::string_view value) {
           text.obliqueDegrees = v;
           return;
         case 70:
-          if (s.type != Type::Text) text.invisible = toInt(v) & 1;
+          if (s.type != Type::Text) text.invisible = asInt(v) & 1;
           return;
         case 71:
-          text.backward = toInt(v) & 2;
-          text.upsideDown = toInt(v) & 4;
+          text.backward = asInt(v) & 2;
+          text.upsideDown = asInt(v) & 4;
           return;
         case 72:
-          text.horizontal = toInt(v);
+          text.horizontal = asInt(v);
           return;
         case 73:
-          if (s.type == Type::Text) text.vertical = toInt(v);
+          if (s.type == Type::Text) text.vertical = asInt(v);
           return;
         case 74:
-          if (s.type != Type::Text) text.vertical = toInt(v);
+          if (s.type != Type::Text) text.vertical = asInt(v);
           return;
         default:
           return;
@@ -382,7 +378,7 @@ void EntityParser::take(int code, std::string_view value) {
       if (code == 41) mtext.referenceWidth = v;
       if (code == 44) mtext.lineSpacingFactor = v;
       if (code == 50) mtext.rotationDegrees = v;
-      if (code == 71) mtext.attachment = toInt(v);
+      if (code == 71) mtext.attachment = asInt(v);
       return;
     }
     case Type::Insert: {
@@ -402,10 +398,10 @@ void EntityParser::take(int code, std::string_view value) {
           insert.rotationDegrees = v;
           return;
         case 70:
-          insert.columns = toInt(v);
+          insert.columns = asInt(v);
           return;
         case 71:
-          insert.rows = toInt(v);
+          insert.rows = asInt(v);
           return;
         case 44:
           insert.columnSpacing = v;
@@ -498,7 +494,7 @@ void EntityParser::takeMultiLeader(int code, std::string_view value) {
       if (code == 41) text.height = v;
       if (code == 43) text.referenceWidth = v;
       if (code == 45) text.lineSpacingFactor = v;
-      if (code == 171) text.attachment = toInt(v);
+      if (code == 171) text.attachment = asInt(v);
       return;
     }
     case Part::Leader:

@@ -13,8 +13,8 @@ template <class PointAt>
 void appendSweep(std::vector<Vec2>& out, double start, double sweep, PointAt pointAt,
                  bool withFirst) {
   if (!std::isfinite(start) || !std::isfinite(sweep)) return;
-  int segments = static_cast<int>(std::ceil(std::abs(sweep) / kTurn * kSegmentsPerTurn));
-  segments = std::clamp(segments, 1, kSegmentsPerTurn);
+  int segments = static_cast<int>(
+      std::clamp(std::ceil(std::abs(sweep) / kTurn * kSegmentsPerTurn), 1.0, 1.0 * kSegmentsPerTurn));
   if (withFirst) out.push_back(pointAt(start));
   for (int i = 1; i <= segments; ++i) out.push_back(pointAt(start + sweep * i / segments));
 }

@@ -31,5 +31,9 @@ std::string_view trimmed(std::string_view text);
 // A whole integer or number, blanks around it allowed; false for anything else.
 bool parseInt(std::string_view text, int& value);
 bool parseDouble(std::string_view text, double& value);
+// A number read as an integer (flags, counts, colours); 0 for one no integer can hold.
+inline int asInt(double v) {
+  return v > -1e9 && v < 1e9 ? static_cast<int>(v) : 0;
+}
 
 }  // namespace lexdraft::preview

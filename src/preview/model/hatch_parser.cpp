@@ -47,7 +47,7 @@ void HatchParser::take(int code, std::string_view value) {
   }
   switch (part_) {
     case Part::Head:
-      if (code == 70 && numeric) hatch_.solid = static_cast<int>(v) & 1;
+      if (code == 70 && numeric) hatch_.solid = asInt(v) & 1;
       if (code == 30 && numeric) hatch_.elevation = v;
       if (code == 91 && numeric) {
         pathsLeft_ = count(v);
@@ -55,10 +55,10 @@ void HatchParser::take(int code, std::string_view value) {
       }
       return;
     case Part::PathHeader:
-      if (code == 92 && numeric) startPath(static_cast<int>(v));
+      if (code == 92 && numeric) startPath(asInt(v));
       return;
     case Part::PolylinePath:
-      if (code == 73 && numeric) closedPolyline_ = static_cast<int>(v) != 0;
+      if (code == 73 && numeric) closedPolyline_ = asInt(v) != 0;
       if (code == 93 && numeric) itemsLeft_ = count(v);
       if (numeric) takePolylineVertex(code, v);
       // Source boundary objects, or the next path: this path's geometry is over.
@@ -69,7 +69,7 @@ void HatchParser::take(int code, std::string_view value) {
       }
       if (code == 97 || code == 92) {
         finishPath();
-        if (code == 92 && part_ == Part::PathHeader && numeric) startPath(static_cast<int>(v));
+        if (code == 92 && part_ == Part::PathHeader && numeric) startPath(asInt(v));
       }
       return;
     case Part::Edges:
@@ -79,7 +79,7 @@ void HatchParser::take(int code, std::string_view value) {
       }
       if (code == 72 && numeric) {
         finishEdge();
-        int type = static_cast<int>(v);
+        int type = asInt(v);
         edge_ = type == 1   ? EdgeType::Line
                 : type == 2 ? EdgeType::Arc
                 : type == 3 ? EdgeType::Ellipse
@@ -97,7 +97,7 @@ void HatchParser::take(int code, std::string_view value) {
       }
       if (code == 97 || code == 92) {
         finishPath();
-        if (code == 92 && part_ == Part::PathHeader && numeric) startPath(static_cast<int>(v));
+        if (code == 92 && part_ == Part::PathHeader && numeric) startPath(asInt(v));
         return;
       }
       if (numeric) takeEdge(code, v);
@@ -136,10 +136,10 @@ void HatchParser::takeEdge(int code, double v) {
       if (code == 40) (edge_ == EdgeType::Arc ? radius_ : ratio_) = v;
       if (code == 50) startAngle_ = v;
       if (code == 51) endAngle_ = v;
-      if (code == 73) counterClockwise_ = static_cast<int>(v) != 0;
+      if (code == 73) counterClockwise_ = asInt(v) != 0;
       return;
     case EdgeType::Spline:
-      if (code == 94) spline_.degree = static_cast<int>(v);
+      if (code == 94) spline_.degree = asInt(v);
       if (code == 40) spline_.knots.push_back(v);
       if (code == 42) spline_.weights.push_back(v);
       if (code == 10) spline_.controlPoints.push_back({v, 0});

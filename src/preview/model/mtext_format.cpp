@@ -141,8 +141,8 @@ class Parser {
         return;
       case u'C':
         if (auto n = number(argument())) {
-          int index = static_cast<int>(*n);
-          if (index >= 0 && index <= 256) style_.colour = EntityColour{index, std::nullopt};
+          int index = *n >= 0 && *n <= 256 ? static_cast<int>(*n) : -1;
+          if (index >= 0) style_.colour = EntityColour{index, std::nullopt};
         }
         return;
       case u'c':
