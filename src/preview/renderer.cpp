@@ -1,6 +1,7 @@
 #include "preview/renderer.h"
 
 #include <QImage>
+#include <QLineF>
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPolygonF>
@@ -16,6 +17,8 @@ const QColor kChangedColour(0, 110, 255);
 const QColor kOverflowColour(230, 0, 40);
 // Texts smaller than this on the page (pixels of cap height) are not worth drawing.
 constexpr double kSmallestText = 0.6;
+// Polyline points closer than this (pixels) to the previous one are left out.
+constexpr double kSmallestStep = 0.35;
 
 QTransform toQt(const Affine& m) {
   return QTransform(m.a, m.b, m.c, m.d, m.e, m.f);
@@ -42,9 +45,13 @@ class Painter {
   void operator()(const ScenePolyline& line) {
     QPolygonF polygon;
     polygon.reserve(static_cast<qsizetype>(line.points.size()));
-    for (Vec2 v : line.points) {
-      Vec2 d = toPage_.apply(v);
-      polygon.append(QPointF(d.x, d.y));
+    const std::size_t last = line.points.size() - 1;
+    for (std::size_t i = 0; i <= last; ++i) {
+      Vec2 d = toPage_.apply(line.points[i]);
+      QPointF q(d.x, d.y);
+      // Points a fraction of a pixel apart change nothing on the page but the file's size.
+      if (i > 0 && i < last && QLineF(polygon.back(), q).length() < kSmallestStep) continue;
+      polygon.append(q);
     }
     p_.setPen(pen(line.rgb));
     p_.setBrush(Qt::NoBrush);
