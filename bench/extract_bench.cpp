@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/scanner.h"
+#include "engines/extraction_scanner.h"
 #include "foundations/code_page.h"
 #include "foundations/codecs.h"
 #include "foundations/line_reader.h"
@@ -96,14 +96,14 @@ void WriteSkeletonLines(benchmark::State& state, int flavour) {
   state.SetBytesProcessed(state.iterations() * totalBytes(d.lines));
 }
 
-void Decodificar(benchmark::State& state, int flavour) {
+void decodeDrawingText(benchmark::State& state, int flavour) {
   const Drawing& d = drawing(flavour);
   CodePage ansi = CodePage::windows1252();
   std::u16string out;
   for (auto _ : state) {
     for (const std::string& value : d.textValues) {
       out.clear();
-      lexdraft::appendDecodificar(value, d.ver, ansi, out);
+      lexdraft::appendDecodedDrawingText(value, d.ver, ansi, out);
       benchmark::DoNotOptimize(out.data());
     }
   }
@@ -135,7 +135,7 @@ void registerAll() {
   const std::pair<const char*, Function> benchmarks[] = {
       {"ReadLines", ReadLines},
       {"WriteSkeletonLines", WriteSkeletonLines},
-      {"Decodificar", Decodificar},
+      {"decodeDrawingText", decodeDrawingText},
       {"ScanDrawing", ScanDrawing},
   };
   for (const auto& [name, function] : benchmarks) {

@@ -19,12 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::u16string text = page->decode(bytes);
     (void)page->encode(text);
   }
-  std::u16string text = utf8ToUtf16(bytes);
-  if (utf8ToUtf16(utf16ToUtf8(text)) != text) fuzz::fail("UTF-8 decoding is not stable");
-  if (isValidUtf8(bytes) && utf16ToUtf8(text) != bytes) fuzz::fail("valid UTF-8 changed");
+  std::u16string text = decodeUtf8(bytes);
+  if (decodeUtf8(encodeUtf8(text)) != text) fuzz::fail("UTF-8 decoding is not stable");
+  if (isValidUtf8(bytes) && encodeUtf8(text) != bytes) fuzz::fail("valid UTF-8 changed");
   std::u16string units = fuzz::asUtf16(data, size);
-  (void)Codificar(units, 1021, western);
-  (void)Codificar(units, 1015, western);
+  (void)encodeDrawingText(units, 1021, western);
+  (void)encodeDrawingText(units, 1015, western);
   (void)western.encode(units);
   (void)chinese.encode(units);
   return 0;

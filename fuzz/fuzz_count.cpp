@@ -1,8 +1,7 @@
 // The word-count scanner over arbitrary lines: it never fails, and its fast path agrees with the
 // character-by-character rule.
-#include "app/options.h"
+#include "engines/count_scanner.h"
 #include "support.h"
-#include "wordcount/count_command.h"
 
 using namespace lexdraft;
 
@@ -26,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   std::uint8_t flags = data[0];
   std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-  Options options;
-  options.chkNumbers = flags & 1;
-  options.chkMTEXT = (flags >> 1) & 1;
-  options.chkDTEXT = (flags >> 2) & 1;
-  options.chkOtros = (flags >> 3) & 1;
+  CountOptions options;
+  options.ignoreWordsWithDigits = flags & 1;
+  options.mtext = (flags >> 1) & 1;
+  options.dtext = (flags >> 2) & 1;
+  options.otherObjects = (flags >> 3) & 1;
   static const CodePage western = CodePage::windows1252();
   std::int32_t ver = flags & 16 ? 1027 : 1015;
   CountContext fast(options, western, ver);

@@ -1,6 +1,6 @@
 // The extraction scanner over arbitrary bytes: it fails cleanly or writes a skeleton with one line
 // per drawing line and a text file of identifier/text pairs.
-#include "extract/scanner.h"
+#include "engines/extraction_scanner.h"
 #include "foundations/error.h"
 #include "foundations/line_reader.h"
 #include "support.h"

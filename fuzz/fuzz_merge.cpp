@@ -1,9 +1,9 @@
 // The merge over an arbitrary skeleton and text file: it fails cleanly or writes one drawing line
 // per skeleton line, and the re-splitting then runs over what it wrote.
+#include "engines/merge.h"
+#include "engines/resplit.h"
 #include "foundations/error.h"
 #include "foundations/line_reader.h"
-#include "rebuild/merge.h"
-#include "rebuild/resplit.h"
 #include "support.h"
 
 using namespace lexdraft;

@@ -1,8 +1,8 @@
 // MTEXT re-splitting over arbitrary drawing lines: no value line it writes is longer than a chunk
 // unless it was written whole ("OPEN:" values and lines outside MTEXT).
+#include "engines/resplit.h"
 #include "foundations/error.h"
 #include "foundations/line_reader.h"
-#include "rebuild/resplit.h"
 #include "support.h"
 
 using namespace lexdraft;

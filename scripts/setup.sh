@@ -6,10 +6,10 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libicu-dev libcli11-dev
+  libicu-dev libcli11-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
-  python3 python3-ezdxf
+  python3 python3-ezdxf python3-translate libxml2-utils
 )
 if [ -n "${LEXDRAFT_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$LEXDRAFT_EXTRA_PACKAGES"

@@ -125,7 +125,7 @@ bool CodePage::isUtf8() const {
 void CodePage::appendDecoded(std::string_view bytes, std::u16string& out) const {
   switch (impl_->kind) {
     case Impl::Kind::Utf8:
-      appendUtf8AsUtf16(bytes, out);
+      appendDecodedUtf8(bytes, out);
       return;
     case Impl::Kind::SingleByte: {
       std::size_t start = out.size();
@@ -153,7 +153,7 @@ void CodePage::appendDecoded(std::string_view bytes, std::u16string& out) const 
 void CodePage::appendEncoded(std::u16string_view text, std::string& out) const {
   switch (impl_->kind) {
     case Impl::Kind::Utf8:
-      appendUtf16AsUtf8(text, out);
+      appendEncodedUtf8(text, out);
       return;
     case Impl::Kind::SingleByte: {
       std::size_t n = text.size();

@@ -25,74 +25,67 @@ int hexPair(std::u16string_view digits) {
   return value;
 }
 
-bool startsEscape(std::u16string_view x, std::size_t i) {
-  return i + 2 < x.size() && x[i] == u'\\' && x[i + 1] == u'U' && x[i + 2] == u'+';
+bool startsEscape(std::u16string_view text, std::size_t i) {
+  return i + 2 < text.size() && text[i] == u'\\' && text[i + 1] == u'U' && text[i + 2] == u'+';
 }
 
 }  // namespace
 
-void appendDecodificar(std::string_view x, std::int32_t ver, const CodePage& ansi,
-                       std::u16string& out) {
+void appendDecodedDrawingText(std::string_view bytes, std::int32_t ver, const CodePage& ansi,
+                              std::u16string& out) {
   if (isUtf8Version(ver)) {
-    appendUtf8AsUtf16(x.substr(0, x.find('\0')), out);
+    appendDecodedUtf8(bytes.substr(0, bytes.find('\0')), out);
   } else {
-    ansi.appendDecoded(x, out);
+    ansi.appendDecoded(bytes, out);
   }
 }
 
-std::u16string Decodificar(std::string_view x, std::int32_t ver, const CodePage& ansi) {
+std::u16string decodeDrawingText(std::string_view bytes, std::int32_t ver, const CodePage& ansi) {
   std::u16string out;
-  appendDecodificar(x, ver, ansi, out);
+  appendDecodedDrawingText(bytes, ver, ansi, out);
   return out;
 }
 
-void appendCodificar(std::u16string_view x, std::int32_t ver, const CodePage& ansi,
-                     std::string& out) {
+void appendEncodedDrawingText(std::u16string_view text, std::int32_t ver, const CodePage& ansi,
+                              std::string& out) {
   if (isUtf8Version(ver)) {
-    appendUtf16AsUtf8(x.substr(0, x.find(u'\0')), out);
+    appendEncodedUtf8(text.substr(0, text.find(u'\0')), out);
   } else {
-    ansi.appendEncoded(x, out);
+    ansi.appendEncoded(text, out);
   }
 }
 
-std::string Codificar(std::u16string_view x, std::int32_t ver, const CodePage& ansi) {
+std::string encodeDrawingText(std::u16string_view text, std::int32_t ver, const CodePage& ansi) {
   std::string out;
-  appendCodificar(x, ver, ansi, out);
+  appendEncodedDrawingText(text, ver, ansi, out);
   return out;
 }
 
-std::u16string DecodeUTF8(std::string_view cnvUni) {
-  return utf8ToUtf16(cnvUni.substr(0, cnvUni.find('\0')));
-}
-
-std::string EncodeUTF8(std::u16string_view cnvUni) {
-  return utf16ToUtf8(cnvUni);
-}
-
-void appendUni(std::u16string_view x, std::u16string& out, MalformedEscapes malformed) {
-  std::size_t n = x.size();
+void appendResolvedUnicodeEscapes(std::u16string_view text, std::u16string& out,
+                                  MalformedEscapes malformed) {
+  std::size_t n = text.size();
   std::size_t p = 0;
   out.reserve(out.size() + n);
   while (p < n) {
     // Text up to the next backslash goes over whole.
-    std::size_t backslash = x.find(u'\\', p);
+    std::size_t backslash = text.find(u'\\', p);
     if (backslash == std::u16string_view::npos) backslash = n;
-    out.append(x.substr(p, backslash - p));
+    out.append(text.substr(p, backslash - p));
     p = backslash;
     if (p == n) break;
-    if (!startsEscape(x, p)) {
-      out.push_back(x[p++]);
+    if (!startsEscape(text, p)) {
+      out.push_back(text[p++]);
       continue;
     }
-    std::u16string_view rest = x.substr(p + 3);
+    std::u16string_view rest = text.substr(p + 3);
     int high = hexPair(rest.substr(0, 2));
     int low = rest.size() > 2 ? hexPair(rest.substr(2, 2)) : -1;
     if (high < 0 || low < 0) {
       if (malformed == MalformedEscapes::KeepAsText) {
-        out.push_back(x[p++]);
+        out.push_back(text[p++]);
         continue;
       }
-      std::string shown = utf16ToUtf8(x.substr(p, 7));
+      std::string shown = encodeUtf8(text.substr(p, 7));
       throw Error("", 0, "malformed Unicode escape \"" + shown + "\"");
     }
     out.push_back(static_cast<char16_t>(high * 256 + low));
@@ -100,31 +93,31 @@ void appendUni(std::u16string_view x, std::u16string& out, MalformedEscapes malf
   }
 }
 
-std::u16string Uni(std::u16string_view x, MalformedEscapes malformed) {
+std::u16string resolveUnicodeEscapes(std::u16string_view text, MalformedEscapes malformed) {
   std::u16string out;
-  appendUni(x, out, malformed);
+  appendResolvedUnicodeEscapes(text, out, malformed);
   return out;
 }
 
-std::u16string Uni2(std::u16string_view x, const CodePage& ansi) {
+std::u16string escapeNonLatin1Characters(std::u16string_view text, const CodePage& ansi) {
   std::u16string out;
-  for (char16_t u : x) {
+  for (char16_t u : text) {
     if (u < 256) {
       char byte = static_cast<char>(u);
       std::u16string c = ansi.decode(std::string_view(&byte, 1));
       out.push_back(c.size() == 1 ? c[0] : u);
     } else {
       out += u"\\U+";
-      for (char ch : Hex2(u >> 8) + Hex2(u & 0xFF)) out.push_back(static_cast<char16_t>(ch));
+      for (char ch : hexByte(u >> 8) + hexByte(u & 0xFF)) out.push_back(static_cast<char16_t>(ch));
     }
   }
   return out;
 }
 
-void appendUni2Bytes(std::u16string_view x, std::string& out) {
+void appendEscapedNonLatin1Bytes(std::u16string_view text, std::string& out) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  out.reserve(out.size() + x.size());
-  for (char16_t u : x) {
+  out.reserve(out.size() + text.size());
+  for (char16_t u : text) {
     if (u < 256) {
       out.push_back(static_cast<char>(u));
     } else {
@@ -140,9 +133,9 @@ void appendUni2Bytes(std::u16string_view x, std::string& out) {
   }
 }
 
-std::string Hex2(unsigned x) {
+std::string hexByte(unsigned value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  return {kDigits[(x >> 4) & 0xF], kDigits[x & 0xF]};
+  return {kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
 }
 
 }  // namespace lexdraft

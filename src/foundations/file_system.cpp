@@ -4,7 +4,7 @@
 
 namespace lexdraft {
 
-bool filecheck(const std::string& filename) {
+bool fileExists(const std::string& filename) {
   struct stat st {};
   return ::lstat(filename.c_str(), &st) == 0;
 }

@@ -281,7 +281,7 @@ bool UnicodeLineReader::fill() {
   text_.erase(0, begin_);
   begin_ = 0;
   if (encoding_ == TextEncoding::Utf8) {
-    appendUtf8AsUtf16(bytes, text_);
+    appendDecodedUtf8(bytes, text_);
   } else {
     std::size_t units = bytes.size() / 2;
     bool big = encoding_ == TextEncoding::Utf16BE;

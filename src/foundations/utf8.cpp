@@ -48,7 +48,7 @@ std::size_t decodeOne(const unsigned char* s, std::size_t n, char32_t& cp, std::
 
 }  // namespace
 
-void appendUtf8AsUtf16(std::string_view bytes, std::u16string& out) {
+void appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();
   // No more code units than bytes: write in place, then cut to what was written.
@@ -81,7 +81,7 @@ void appendUtf8AsUtf16(std::string_view bytes, std::u16string& out) {
   out.resize(start + static_cast<std::size_t>(dst - first));
 }
 
-void appendUtf16AsUtf8(std::u16string_view text, std::string& out) {
+void appendEncodedUtf8(std::u16string_view text, std::string& out) {
   std::size_t n = text.size();
   out.reserve(out.size() + n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -113,15 +113,15 @@ void appendUtf16AsUtf8(std::u16string_view text, std::string& out) {
   }
 }
 
-std::u16string utf8ToUtf16(std::string_view bytes) {
+std::u16string decodeUtf8(std::string_view bytes) {
   std::u16string out;
-  appendUtf8AsUtf16(bytes, out);
+  appendDecodedUtf8(bytes, out);
   return out;
 }
 
-std::string utf16ToUtf8(std::u16string_view text) {
+std::string encodeUtf8(std::u16string_view text) {
   std::string out;
-  appendUtf16AsUtf8(text, out);
+  appendEncodedUtf8(text, out);
   return out;
 }
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "foundations/bas_in_code_page.h"
 #include "foundations/error.h"
 #include "foundations/utf8.h"
+#include "until_nul.h"
 
 namespace lexdraft {
 namespace {
@@ -15,14 +15,14 @@ const CodePage& ansi() {
 }
 
 std::string u8(std::u16string_view text) {
-  return utf16ToUtf8(text);
+  return encodeUtf8(text);
 }
 
-TEST(Hex2, AlwaysTwoCapitalDigits) {
-  EXPECT_EQ(Hex2(10), "0A");
-  EXPECT_EQ(Hex2(0), "00");
-  EXPECT_EQ(Hex2(255), "FF");
-  EXPECT_EQ(Hex2(0x4E), "4E");
+TEST(HexByte, AlwaysTwoCapitalDigits) {
+  EXPECT_EQ(hexByte(10), "0A");
+  EXPECT_EQ(hexByte(0), "00");
+  EXPECT_EQ(hexByte(255), "FF");
+  EXPECT_EQ(hexByte(0x4E), "4E");
 }
 
 struct UniCase {
@@ -30,7 +30,7 @@ struct UniCase {
   std::u16string out;
 };
 
-TEST(Uni, ResolvesEscapes) {
+TEST(ResolveUnicodeEscapes, ResolvesEscapes) {
   const UniCase cases[] = {
       {u"Pl\\U+00E9an \\U+4e2d", u"Pl\u00E9an \u4E2D"},
       {u"a\\u+0041", u"a\\u+0041"},  // small u is ordinary text
@@ -41,32 +41,33 @@ TEST(Uni, ResolvesEscapes) {
       {u"\\U+D83D\\U+DE00", u"\U0001F600"},  // two escapes give the surrogate pair back
       {u"x\\U+00410", u"xA0"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Uni(c.in), c.out) << u8(c.in);
+  for (const auto& c : cases) EXPECT_EQ(resolveUnicodeEscapes(c.in), c.out) << u8(c.in);
 }
 
-TEST(Uni, MalformedEscapesFailOrStayAsText) {
+TEST(ResolveUnicodeEscapes, MalformedEscapesFailOrStayAsText) {
   const std::u16string malformed[] = {u"x\\U+12", u"\\U+", u"\\U+ZZ00", u"\\U+00G1", u"a\\U+1"};
   for (const auto& text : malformed) {
-    EXPECT_THROW(Uni(text), Error) << u8(text);
-    EXPECT_EQ(Uni(text, MalformedEscapes::KeepAsText), text) << u8(text);
+    EXPECT_THROW(resolveUnicodeEscapes(text), Error) << u8(text);
+    EXPECT_EQ(resolveUnicodeEscapes(text, MalformedEscapes::KeepAsText), text) << u8(text);
   }
-  EXPECT_EQ(Uni(u"\\U+12 \\U+0041", MalformedEscapes::KeepAsText), u"\\U+12 A");
+  EXPECT_EQ(resolveUnicodeEscapes(u"\\U+12 \\U+0041", MalformedEscapes::KeepAsText), u"\\U+12 A");
 }
 
-TEST(Uni2, EscapesEverythingAboveLatin1) {
-  EXPECT_EQ(Uni2(u"A\u00E9\u20AC", ansi()), u"A\u00E9\\U+20AC");
-  EXPECT_EQ(Uni2(u"\u0080", ansi()), u"\u20AC");  // the windows-1252 character of byte 80
-  EXPECT_EQ(Uni2(u"\u00FF", ansi()), u"\u00FF");
-  EXPECT_EQ(Uni2(u"\u0100", ansi()), u"\\U+0100");
-  EXPECT_EQ(Uni2(u"\U0001F600", ansi()), u"\\U+D83D\\U+DE00");
-  EXPECT_EQ(Uni(Uni2(u"\U0001F600", ansi())), u"\U0001F600");
+TEST(EscapeNonLatin1Characters, EscapesEverythingAboveLatin1) {
+  EXPECT_EQ(escapeNonLatin1Characters(u"A\u00E9\u20AC", ansi()), u"A\u00E9\\U+20AC");
+  EXPECT_EQ(escapeNonLatin1Characters(u"\u0080", ansi()),
+            u"\u20AC");  // the windows-1252 character of byte 80
+  EXPECT_EQ(escapeNonLatin1Characters(u"\u00FF", ansi()), u"\u00FF");
+  EXPECT_EQ(escapeNonLatin1Characters(u"\u0100", ansi()), u"\\U+0100");
+  EXPECT_EQ(escapeNonLatin1Characters(u"\U0001F600", ansi()), u"\\U+D83D\\U+DE00");
+  EXPECT_EQ(resolveUnicodeEscapes(escapeNonLatin1Characters(u"\U0001F600", ansi())), u"\U0001F600");
 }
 
-TEST(Uni2, BytesAreWhatAnAnsiStreamWrites) {
+TEST(EscapeNonLatin1Characters, BytesAreWhatAnAnsiStreamWrites) {
   for (std::u16string text : {std::u16string(u"A\u00E9\u20AC\u0080"), std::u16string(u"\u4E2D")}) {
     std::string bytes;
-    appendUni2Bytes(text, bytes);
-    EXPECT_EQ(bytes, ansi().encode(Uni2(text, ansi()))) << u8(text);
+    appendEscapedNonLatin1Bytes(text, bytes);
+    EXPECT_EQ(bytes, ansi().encode(escapeNonLatin1Characters(text, ansi()))) << u8(text);
   }
 }
 
@@ -88,17 +89,17 @@ TEST(Codecs, DecodeAndEncodeByVersion) {
       {0, "", u""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Decodificar(c.bytes, c.ver, ansi()), c.text) << c.ver;
-    EXPECT_EQ(Codificar(c.text, c.ver, ansi()), c.bytes) << c.ver;
+    EXPECT_EQ(decodeDrawingText(c.bytes, c.ver, ansi()), c.text) << c.ver;
+    EXPECT_EQ(encodeDrawingText(c.text, c.ver, ansi()), c.bytes) << c.ver;
   }
   // The same bytes read under an old version stay the characters of their bytes.
-  EXPECT_EQ(Decodificar("\xC3\xA9", 1015, ansi()), u"\u00C3\u00A9");
+  EXPECT_EQ(decodeDrawingText("\xC3\xA9", 1015, ansi()), u"\u00C3\u00A9");
 }
 
-TEST(Codecs, CodificarStopsAtNulAboveAc1018) {
+TEST(Codecs, EncodingStopsAtNulAboveAc1018) {
   std::u16string withNul(u"ab\0cd", 5);
-  EXPECT_EQ(Codificar(withNul, 1021, ansi()), "ab");
-  EXPECT_EQ(Codificar(withNul, 1018, ansi()), std::string("ab\0cd", 5));
+  EXPECT_EQ(encodeDrawingText(withNul, 1021, ansi()), "ab");
+  EXPECT_EQ(encodeDrawingText(withNul, 1018, ansi()), std::string("ab\0cd", 5));
 }
 
 TEST(DecodeUtf8, MalformedInputBecomesOneReplacementPerMaximalSubpart) {
@@ -115,15 +116,15 @@ TEST(DecodeUtf8, MalformedInputBecomesOneReplacementPerMaximalSubpart) {
        "b",
        u"a\uFFFDb"},
   };
-  for (const auto& [bytes, text] : cases) EXPECT_EQ(DecodeUTF8(bytes), text);
-  EXPECT_EQ(EncodeUTF8(u"\U0001F600"), "\xF0\x9F\x98\x80");
-  EXPECT_EQ(EncodeUTF8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");  // lone surrogate
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(decodeUtf8(bytes), text);
+  EXPECT_EQ(encodeUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(encodeUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");  // lone surrogate
 }
 
-TEST(CodePageRoutines, StopAtTheFirstNul) {
-  EXPECT_EQ(ToCodePage(std::u16string(u"ab\0c", 4), ansi()), "ab");
-  EXPECT_EQ(FromCodePage(std::string("ab\0c", 4), ansi()), u"ab");
-  EXPECT_EQ(FromCodePage("\xC3\xA9", CodePage::utf8()), u"\u00E9");
+TEST(ConversionsUntilNul, StopAtTheFirstNul) {
+  EXPECT_EQ(detail::encodeUntilNul(std::u16string(u"ab\0c", 4), ansi()), "ab");
+  EXPECT_EQ(detail::decodeUntilNul(std::string("ab\0c", 4), ansi()), u"ab");
+  EXPECT_EQ(detail::decodeUntilNul("\xC3\xA9", CodePage::utf8()), u"\u00E9");
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ std::vector<std::string> unicodeLines(const std::string& path, TextEncoding* enc
   if (encoding) *encoding = reader.encoding();
   std::vector<std::string> lines;
   std::u16string_view line;
-  while (reader.next(line)) lines.push_back(utf16ToUtf8(line));
+  while (reader.next(line)) lines.push_back(encodeUtf8(line));
   return lines;
 }
 

@@ -6,10 +6,10 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/gui/check_box.h"
-#include "app/gui/drive_list.h"
-#include "app/gui/file_list.h"
-#include "app/gui/folder_list.h"
+#include "gui/check_box.h"
+#include "gui/drive_list.h"
+#include "gui/file_list.h"
+#include "gui/folder_list.h"
 #include "gui_test_support.h"
 
 namespace lexdraft::gui::testing {
@@ -30,17 +30,17 @@ void BrowsersTest::wildcardBoxesFilterOnEveryKeystroke() {
        {"plan.dxf", "Plan.TXT", "site.DXF", "plan-trans1.txt", "site-TRANS1.TXT", "notes.doc"})
     writeFile(desk.work + "/" + name, "x");
   Session session(desk.setup());
-  Main& main = *session.main;
-  QVERIFY(main.Dir1->setPath(desk.work));
-  QVERIFY(main.Dir2->setPath(desk.work));
-  QCOMPARE(main.Text1->text(), QString("*.DXF"));
-  QCOMPARE(listed(main.File1), QStringList({"plan.dxf", "site.DXF"}));
-  QCOMPARE(main.Text2->text(), QString("*-trans1.txt"));
-  QCOMPARE(listed(main.File2), QStringList({"plan-trans1.txt", "site-TRANS1.TXT"}));
+  MainWindow& main = *session.main;
+  QVERIFY(main.drawingFolders->setPath(desk.work));
+  QVERIFY(main.textFileFolders->setPath(desk.work));
+  QCOMPARE(main.drawingWildcard->text(), QString("*.DXF"));
+  QCOMPARE(listed(main.drawingFiles), QStringList({"plan.dxf", "site.DXF"}));
+  QCOMPARE(main.textFileWildcard->text(), QString("*-trans1.txt"));
+  QCOMPARE(listed(main.textFiles), QStringList({"plan-trans1.txt", "site-TRANS1.TXT"}));
 
-  main.Text1->selectAll();
-  QTest::keyClick(main.Text1, Qt::Key_Delete);
-  QCOMPARE(main.File1->count(), 6);  // an empty pattern lists every file
+  main.drawingWildcard->selectAll();
+  QTest::keyClick(main.drawingWildcard, Qt::Key_Delete);
+  QCOMPARE(main.drawingFiles->count(), 6);  // an empty pattern lists every file
   const std::pair<char, QStringList> steps[] = {
       {'p', {}},
       {'*', {"plan-trans1.txt", "plan.dxf", "Plan.TXT"}},
@@ -49,11 +49,12 @@ void BrowsersTest::wildcardBoxesFilterOnEveryKeystroke() {
       {'*', {"plan-trans1.txt", "Plan.TXT"}},
   };
   for (const auto& [key, expected] : steps) {
-    QTest::keyClicks(main.Text1, QString(QChar(key)));
-    QCOMPARE(listed(main.File1), expected);
+    QTest::keyClicks(main.drawingWildcard, QString(QChar(key)));
+    QCOMPARE(listed(main.drawingFiles), expected);
   }
-  QTest::keyClicks(main.Text2, ";*.doc");
-  QCOMPARE(listed(main.File2), QStringList({"notes.doc", "plan-trans1.txt", "site-TRANS1.TXT"}));
+  QTest::keyClicks(main.textFileWildcard, ";*.doc");
+  QCOMPARE(listed(main.textFiles),
+           QStringList({"notes.doc", "plan-trans1.txt", "site-TRANS1.TXT"}));
 }
 
 namespace {
@@ -72,27 +73,27 @@ void BrowsersTest::foldersOpenByDoubleClickAndListsRefresh() {
   std::filesystem::create_directory(desk.work + "/jobs, 2024");
   writeFile(desk.work + "/jobs, 2024/tower.dxf", "x");
   Session session(desk.setup());
-  Main& main = *session.main;
-  QVERIFY(main.Dir1->setPath(desk.work));
-  QCOMPARE(main.File1->count(), 0);
+  MainWindow& main = *session.main;
+  QVERIFY(main.drawingFolders->setPath(desk.work));
+  QCOMPARE(main.drawingFiles->count(), 0);
 
   QTreeWidgetItem* sub =
-      main.Dir1->findItems("jobs, 2024", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+      main.drawingFolders->findItems("jobs, 2024", Qt::MatchExactly | Qt::MatchRecursive).value(0);
   QVERIFY(sub != nullptr);
-  doubleClick(main.Dir1, sub);
-  QCOMPARE(main.Dir1->path(), desk.work + "/jobs, 2024");
-  QCOMPARE(listed(main.File1), QStringList({"tower.dxf"}));
+  doubleClick(main.drawingFolders, sub);
+  QCOMPARE(main.drawingFolders->path(), desk.work + "/jobs, 2024");
+  QCOMPARE(listed(main.drawingFiles), QStringList({"tower.dxf"}));
 
   // Files made behind the window's back appear after Refresh List.
   writeFile(desk.work + "/jobs, 2024/annex.DXF", "x");
-  QCOMPARE(main.File1->count(), 1);
-  click(main.Command3);
-  QCOMPARE(listed(main.File1), QStringList({"annex.DXF", "tower.dxf"}));
+  QCOMPARE(main.drawingFiles->count(), 1);
+  click(main.refreshDrawingsButton);
+  QCOMPARE(listed(main.drawingFiles), QStringList({"annex.DXF", "tower.dxf"}));
 
   // Back up by a double click on the parent row.
-  doubleClick(main.Dir1, main.Dir1->currentItem()->parent());
-  QCOMPARE(main.Dir1->path(), desk.work);
-  QCOMPARE(main.File1->count(), 0);
+  doubleClick(main.drawingFolders, main.drawingFolders->currentItem()->parent());
+  QCOMPARE(main.drawingFolders->path(), desk.work);
+  QCOMPARE(main.drawingFiles->count(), 0);
 }
 
 void BrowsersTest::samePathAndTheDriveLists() {
@@ -101,63 +102,63 @@ void BrowsersTest::samePathAndTheDriveLists() {
   std::filesystem::create_directory(homeJobs);
   writeFile(homeJobs + "/a-trans1.txt", "x");
   Session session(desk.setup());
-  Main& main = *session.main;
-  QVERIFY(main.Dir2->setPath(desk.work));
-  QCOMPARE(main.Drive2->currentIndex(), 0);  // "/"
+  MainWindow& main = *session.main;
+  QVERIFY(main.textFileFolders->setPath(desk.work));
+  QCOMPARE(main.textFileDrives->currentIndex(), 0);  // "/"
 
   // The left browser moves to the home drive; the right one follows with "< Same Path".
-  main.Drive1->setFocus();
-  QTest::keyClick(main.Drive1, Qt::Key_Down);
-  QCOMPARE(main.Drive1->currentIndex(), 1);
-  QCOMPARE(main.Dir1->path(), desk.home);
+  main.drawingDrives->setFocus();
+  QTest::keyClick(main.drawingDrives, Qt::Key_Down);
+  QCOMPARE(main.drawingDrives->currentIndex(), 1);
+  QCOMPARE(main.drawingFolders->path(), desk.home);
   QVERIFY(session.answers.seen.empty());
-  QVERIFY(main.Dir1->setPath(homeJobs));
-  click(main.Command5);
-  QCOMPARE(main.Drive2->currentIndex(), 1);
-  QCOMPARE(main.Dir2->path(), homeJobs);
-  QCOMPARE(listed(main.File2), QStringList({"a-trans1.txt"}));
+  QVERIFY(main.drawingFolders->setPath(homeJobs));
+  click(main.samePathButton);
+  QCOMPARE(main.textFileDrives->currentIndex(), 1);
+  QCOMPARE(main.textFileFolders->path(), homeJobs);
+  QCOMPARE(listed(main.textFiles), QStringList({"a-trans1.txt"}));
 
   // A drive that cannot be shown: the message, the folder list stays, the drive list keeps the
   // choice.
-  QTest::keyClick(main.Drive1, Qt::Key_Down);
-  QCOMPARE(main.Drive1->currentIndex(), 2);
+  QTest::keyClick(main.drawingDrives, Qt::Key_Down);
+  QCOMPARE(main.drawingDrives->currentIndex(), 2);
   QCOMPARE(session.answers.seen.size(), std::size_t(1));
   QCOMPARE(session.answers.seen[0].text, QString("Drive not ready, please try another drive"));
   QCOMPARE(session.answers.seen[0].title, QString("Lexdraft"));
   QCOMPARE(session.answers.seen[0].icon, QMessageBox::NoIcon);
   QCOMPARE(session.answers.seen[0].buttons, QMessageBox::Ok);
-  QCOMPARE(main.Dir1->path(), homeJobs);
+  QCOMPARE(main.drawingFolders->path(), homeJobs);
 
   // "< Same Path" takes the not-ready drive over too: the drive message, then the left folder.
-  click(main.Command5);
+  click(main.samePathButton);
   QCOMPARE(session.answers.seen.size(), std::size_t(2));
-  QCOMPARE(main.Dir2->path(), homeJobs);
+  QCOMPARE(main.textFileFolders->path(), homeJobs);
 }
 
 void BrowsersTest::fontBoxFollowsItsCheckBox() {
   Desk desk;
   Session session(desk.setup());
-  Main& main = *session.main;
-  QVERIFY(!main.txtFont->isEnabled());
-  QCOMPARE(main.currentOptions().chkFont, 0);
+  MainWindow& main = *session.main;
+  QVERIFY(!main.replacementFontName->isEnabled());
+  QCOMPARE(main.currentOptions().replaceFont, 0);
 
-  click(main.chkFont);
-  QVERIFY(main.txtFont->isEnabled());
-  QCOMPARE(QApplication::focusWidget(), main.txtFont);
-  QTest::keyClicks(main.txtFont, "SimSun");
-  QCOMPARE(main.currentOptions().chkFont, 1);
-  QCOMPARE(main.currentOptions().txtFont, std::string("SimSun"));
+  click(main.replaceFont);
+  QVERIFY(main.replacementFontName->isEnabled());
+  QCOMPARE(QApplication::focusWidget(), main.replacementFontName);
+  QTest::keyClicks(main.replacementFontName, "SimSun");
+  QCOMPARE(main.currentOptions().replaceFont, 1);
+  QCOMPARE(main.currentOptions().replacementFontName, std::string("SimSun"));
 
   // Clearing disables the box and leaves the focus where it is.
-  main.Text1->setFocus();
-  QTest::mouseClick(main.chkFont, Qt::LeftButton, Qt::NoModifier,
-                    QPoint(5, main.chkFont->height() / 2));
-  QVERIFY(!main.txtFont->isEnabled());
-  QCOMPARE(main.currentOptions().chkFont, 0);
-  QVERIFY(QApplication::focusWidget() != main.txtFont);
+  main.drawingWildcard->setFocus();
+  QTest::mouseClick(main.replaceFont, Qt::LeftButton, Qt::NoModifier,
+                    QPoint(5, main.replaceFont->height() / 2));
+  QVERIFY(!main.replacementFontName->isEnabled());
+  QCOMPARE(main.currentOptions().replaceFont, 0);
+  QVERIFY(QApplication::focusWidget() != main.replacementFontName);
 
-  click(main.Check1);
-  QCOMPARE(main.currentOptions().Check1, 1);
+  click(main.includeCoordinates);
+  QCOMPARE(main.currentOptions().includeCoordinates, 1);
 }
 
 }  // namespace lexdraft::gui::testing

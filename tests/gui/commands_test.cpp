@@ -6,13 +6,13 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/gui/check_box.h"
-#include "app/gui/file_list.h"
-#include "app/gui/folder_list.h"
-#include "app/gui/setup_dialog.h"
-#include "app/gui/status_window.h"
+#include "commands/count_command.h"
+#include "gui/check_box.h"
+#include "gui/file_list.h"
+#include "gui/folder_list.h"
+#include "gui/options_dialog.h"
+#include "gui/status_window.h"
 #include "gui_test_support.h"
-#include "wordcount/count_command.h"
 
 namespace lexdraft::gui::testing {
 
@@ -57,30 +57,30 @@ void CommandsTest::extractFromTheButtonAndFromTheMenuGiveTheSameResult() {
     desk.addDrawingTo(folder, corpusDrawing("dxf-parser/mleader.dxf"), "mleader.dxf");
   }
   Session session(desk.setup());
-  Main& main = *session.main;
-  QVERIFY(main.Dir1->setPath(desk.work));
-  QVERIFY(main.Dir2->setPath(desk.work));
-  QCOMPARE(listed(main.File1), QStringList({"a4.dxf", "mleader.dxf", "plan.DXF"}));
-  QCOMPARE(listed(main.File2), QStringList());
+  MainWindow& main = *session.main;
+  QVERIFY(main.drawingFolders->setPath(desk.work));
+  QVERIFY(main.textFileFolders->setPath(desk.work));
+  QCOMPARE(listed(main.drawingFiles), QStringList({"a4.dxf", "mleader.dxf", "plan.DXF"}));
+  QCOMPARE(listed(main.textFiles), QStringList());
 
   // Clicked in reverse order: the drawings are still handled in list order.
-  selectEntries(main.File1, {"plan.DXF", "a4.dxf"});
-  click(main.Command1);
-  frmStatus* status = main.existingStatusWindow();
+  selectEntries(main.drawingFiles, {"plan.DXF", "a4.dxf"});
+  click(main.extractButton);
+  StatusWindow* status = main.existingStatusWindow();
   QVERIFY(status != nullptr && status->isVisible());
-  QVERIFY(status->Command4->isVisible());
+  QVERIFY(status->closeButton->isVisible());
   QCOMPARE(status->windowTitle(), QString("Status window"));
   std::string log = status->log();
   QCOMPARE(log, expectedExtractionLog(desk.work, {"a4.dxf", "plan.DXF"}, {"..", ""}));
-  QCOMPARE(status->texto->toPlainText(), QString::fromStdString(log).remove('\r'));
+  QCOMPARE(status->logText->toPlainText(), QString::fromStdString(log).remove('\r'));
   QVERIFY(session.answers.seen.empty());
   // The right list was refreshed and now shows the new text files.
-  QCOMPARE(listed(main.File2), QStringList({"a4-trans1.txt", "plan-trans1.txt"}));
+  QCOMPARE(listed(main.textFiles), QStringList({"a4-trans1.txt", "plan-trans1.txt"}));
   QVERIFY(!std::filesystem::exists(desk.work + "/mleader-trans1.txt"));
 
   // The same choice through File > Extract Text From DXF, in another folder.
-  QVERIFY(main.Dir1->setPath(viaMenu));
-  selectEntries(main.File1, {"a4.dxf", "plan.DXF"});
+  QVERIFY(main.drawingFolders->setPath(viaMenu));
+  selectEntries(main.drawingFiles, {"a4.dxf", "plan.DXF"});
   chooseMenu(main, Qt::Key_F, Qt::Key_E);
   QCOMPARE(main.existingStatusWindow()->log(),
            expectedExtractionLog(viaMenu, {"a4.dxf", "plan.DXF"}, {"..", ""}));
@@ -94,13 +94,13 @@ void CommandsTest::overwriteQuestionAnsweredBothWays() {
   desk.addDrawing(corpusDrawing("dxf-parser/mleader.dxf"), "site.dxf");
   writeFile(desk.work + "/plan-trans2.txt", "old skeleton");  // one of the two targets suffices
   Session session(desk.setup());
-  Main& main = *session.main;
-  QVERIFY(main.Dir1->setPath(desk.work));
+  MainWindow& main = *session.main;
+  QVERIFY(main.drawingFolders->setPath(desk.work));
 
   // No for the first drawing: the second, without targets, is cancelled too and not asked about.
   session.answers.script = {QMessageBox::No};
-  selectEntries(main.File1, {"plan.dxf", "site.dxf"});
-  click(main.Command1);
+  selectEntries(main.drawingFiles, {"plan.dxf", "site.dxf"});
+  click(main.extractButton);
   QCOMPARE(session.answers.seen.size(), std::size_t(1));
   const BoxSeen& question = session.answers.seen[0];
   QCOMPARE(question.title, QString("Warning - File Exists"));
@@ -119,7 +119,7 @@ void CommandsTest::overwriteQuestionAnsweredBothWays() {
 
   // Yes replaces both files of the pair.
   session.answers = Answers{{QMessageBox::Yes}, {}};
-  click(main.Command1);
+  click(main.extractButton);
   QCOMPARE(session.answers.seen.size(), std::size_t(1));
   QVERIFY(readFile(desk.work + "/plan-trans2.txt") != "old skeleton");
   QVERIFY(std::filesystem::exists(desk.work + "/site-trans1.txt"));
@@ -131,12 +131,13 @@ void CommandsTest::nothingChosenHidesTheStatusWindowThenAsks() {
   Desk desk;
   desk.addDrawing(sampleDrawing(), "plan.dxf");
   Session session(desk.setup());
-  Main& main = *session.main;
-  QVERIFY(main.Dir1->setPath(desk.work));
+  MainWindow& main = *session.main;
+  QVERIFY(main.drawingFolders->setPath(desk.work));
   bool statusUpWhenAsked = true;
   main.messages().setResponder([&](QMessageBox& box) {
     statusUpWhenAsked = main.existingStatusWindow()->isVisible();
-    session.answers.seen.push_back(BoxSeen{box.windowTitle(), box.text()});
+    session.answers.seen.push_back(
+        BoxSeen{box.windowTitle(), box.text(), QMessageBox::NoIcon, {}, QMessageBox::NoButton});
     return QMessageBox::Ok;
   });
   chooseMenu(main, Qt::Key_F, Qt::Key_E);
@@ -146,27 +147,27 @@ void CommandsTest::nothingChosenHidesTheStatusWindowThenAsks() {
            QString("Please select at least one file from the left-hand file list."));
   QVERIFY(!statusUpWhenAsked);
   QCOMPARE(main.existingStatusWindow()->log(), std::string("Extracting Text From File:\r\n"));
-  QVERIFY(main.existingStatusWindow()->Command4->isVisibleTo(main.existingStatusWindow()));
+  QVERIFY(main.existingStatusWindow()->closeButton->isVisibleTo(main.existingStatusWindow()));
 }
 
 void CommandsTest::statusWindowLifecycle() {
   Desk desk;
   desk.addDrawing(sampleDrawing(), "plan.dxf");
   Session session(desk.setup());
-  Main& main = *session.main;
-  QVERIFY(main.Dir1->setPath(desk.work));
-  selectEntries(main.File1, {"plan.dxf"});
+  MainWindow& main = *session.main;
+  QVERIFY(main.drawingFolders->setPath(desk.work));
+  selectEntries(main.drawingFiles, {"plan.dxf"});
 
   // While the command runs the Close Window button is hidden.
   bool buttonShownWhileAsking = true;
   writeFile(desk.work + "/plan-trans1.txt", "old");
   main.messages().setResponder([&](QMessageBox&) {
-    buttonShownWhileAsking = main.existingStatusWindow()->Command4->isVisible();
+    buttonShownWhileAsking = main.existingStatusWindow()->closeButton->isVisible();
     return QMessageBox::Yes;
   });
-  click(main.Command1);
+  click(main.extractButton);
   QVERIFY(!buttonShownWhileAsking);
-  frmStatus* status = main.existingStatusWindow();
+  StatusWindow* status = main.existingStatusWindow();
   QTRY_VERIFY(status->isActiveWindow() || status->isVisible());
 
   // Enter presses Close Window: the window goes, its log stays.
@@ -179,16 +180,16 @@ void CommandsTest::statusWindowLifecycle() {
 
   // The next run replaces the log; the close box discards the window and its log.
   std::string first = status->log();
-  click(main.Command1);
+  click(main.extractButton);
   QCOMPARE(status->log(), first);
   status->close();
   QTRY_VERIFY(main.existingStatusWindow() == nullptr);
   main.messages().setResponder([&](QMessageBox&) {
-    frmStatus* fresh = main.existingStatusWindow();
-    buttonShownWhileAsking = fresh->Command4->isVisible();
+    StatusWindow* fresh = main.existingStatusWindow();
+    buttonShownWhileAsking = fresh->closeButton->isVisible();
     return QMessageBox::No;
   });
-  click(main.Command1);
+  click(main.extractButton);
   QVERIFY(!buttonShownWhileAsking);
   QVERIFY(main.existingStatusWindow()->log().ends_with(
       "Action canceled - no files were overwritten.\r\n\r\n"));
@@ -208,24 +209,24 @@ void CommandsTest::countWordsFromTheButtonAndTheMenu() {
   };
 
   Session session(desk.setup());
-  Main& main = *session.main;
-  QVERIFY(main.Dir1->setPath(desk.work));
-  selectEntries(main.File1, {"plan.dxf", "a4.dxf"});
-  click(main.cmdCount);
+  MainWindow& main = *session.main;
+  QVERIFY(main.drawingFolders->setPath(desk.work));
+  selectEntries(main.drawingFiles, {"plan.dxf", "a4.dxf"});
+  click(main.countButton);
   std::string log = main.existingStatusWindow()->log();
   QVERIFY(log.starts_with("Counting Words Within Text From Files:\r\n" + desk.work + "/a4.dxf.."));
   QVERIFY(log.find("   -   Word count: ") != std::string::npos);
   QVERIFY(log.find("Total Word count: ") != std::string::npos);
   QCOMPARE(log, expectedLog(Options{}));
   QVERIFY(main.existingStatusWindow()->isVisible());
-  QVERIFY(main.existingStatusWindow()->Command4->isVisible());
+  QVERIFY(main.existingStatusWindow()->closeButton->isVisible());
 
   // An Options change counts at once, before Apply Changes; the menu entry runs the same command.
   chooseMenu(main, Qt::Key_S, Qt::Key_O);
-  click(main.setupDialog().chkMTEXT);
+  click(main.setupDialog().mtext);
   chooseMenu(main, Qt::Key_F, Qt::Key_C);
   Options noMText;
-  noMText.chkMTEXT = 0;
+  noMText.mtext = 0;
   QCOMPARE(main.existingStatusWindow()->log(), expectedLog(noMText));
   QVERIFY(main.existingStatusWindow()->log() != log);
   QVERIFY(session.answers.seen.empty());
@@ -259,21 +260,21 @@ void CommandsTest::reconstructFromTheButtonAndTheMenu() {
   Desk desk;
   desk.addDrawing(sampleDrawing(), "plan.dxf");
   Session session(desk.setup());
-  Main& main = *session.main;
-  QVERIFY(main.Dir1->setPath(desk.work));
-  selectEntries(main.File1, {"plan.dxf"});
-  click(main.Command1);
-  click(main.Command5);  // "< Same Path": the right list shows the new text file
-  QCOMPARE(listed(main.File2), QStringList({"plan-trans1.txt"}));
+  MainWindow& main = *session.main;
+  QVERIFY(main.drawingFolders->setPath(desk.work));
+  selectEntries(main.drawingFiles, {"plan.dxf"});
+  click(main.extractButton);
+  click(main.samePathButton);  // "< Same Path": the right list shows the new text file
+  QCOMPARE(listed(main.textFiles), QStringList({"plan-trans1.txt"}));
 
   // Translated, with the replacement font of the right browser.
   translate(desk.work + "/plan-trans1.txt", "Kitchen\r\n",
             "K\xC3\xBC"
             "che\r\n");
-  click(main.chkFont);
-  QTest::keyClicks(main.txtFont, "SimSun");
-  selectEntries(main.File2, {"plan-trans1.txt"});
-  click(main.Command2);
+  click(main.replaceFont);
+  QTest::keyClicks(main.replacementFontName, "SimSun");
+  selectEntries(main.textFiles, {"plan-trans1.txt"});
+  click(main.rebuildButton);
   QCOMPARE(main.existingStatusWindow()->log(),
            expectedJoinLog(desk.work, "plan-trans", "DXF File successfully created!"));
   QVERIFY(session.answers.seen.empty());
@@ -284,7 +285,7 @@ void CommandsTest::reconstructFromTheButtonAndTheMenu() {
   QVERIFY(drawing.find("\\fArial") == std::string::npos);
   QVERIFY(std::filesystem::exists(desk.work + "/plan-trans.bak"));
   // The file lists are not refreshed by re-construction.
-  QCOMPARE(main.File1->count(), 1);
+  QCOMPARE(main.drawingFiles->count(), 1);
 
   // File > Re-Construct DXF runs the same command: the target exists now, and No keeps it.
   session.answers = Answers{{QMessageBox::No}, {}};
@@ -300,9 +301,9 @@ void CommandsTest::reconstructFromTheButtonAndTheMenu() {
   QCOMPARE(readFile(desk.work + "/plan-trans.dxf"), drawing);
 
   // Nothing chosen on the right.
-  main.File2->clearSelection();
+  main.textFiles->clearSelection();
   session.answers = Answers{};
-  click(main.Command2);
+  click(main.rebuildButton);
   QCOMPARE(session.answers.seen.size(), std::size_t(1));
   QCOMPARE(session.answers.seen[0].text,
            QString("Please select at least one file from the right-hand file list."));
@@ -313,17 +314,17 @@ void CommandsTest::missingIdentifiersComeInOneMessage() {
   Desk desk;
   desk.addDrawing(corpusDrawing("librecad/A4_2_text.dxf"), "a4.dxf");
   Session session(desk.setup());
-  Main& main = *session.main;
-  QVERIFY(main.Dir1->setPath(desk.work));
-  QVERIFY(main.Dir2->setPath(desk.work));
-  selectEntries(main.File1, {"a4.dxf"});
-  click(main.Command1);
+  MainWindow& main = *session.main;
+  QVERIFY(main.drawingFolders->setPath(desk.work));
+  QVERIFY(main.textFileFolders->setPath(desk.work));
+  selectEntries(main.drawingFiles, {"a4.dxf"});
+  click(main.extractButton);
 
   // A CAT tool that damaged the first identifier: the text file is read forward only, so none of
   // the 24 is found, and one message lists the first 20.
   translate(desk.work + "/a4-trans1.txt", "##000001##", "#000001##");
-  selectEntries(main.File2, {"a4-trans1.txt"});
-  click(main.Command2);
+  selectEntries(main.textFiles, {"a4-trans1.txt"});
+  click(main.rebuildButton);
   QCOMPARE(session.answers.seen.size(), std::size_t(1));
   QCOMPARE(session.answers.seen[0].title, QString("Lexdraft"));
   QString expected = "Error in file: wrong structure or corrupted identifiers (24):";

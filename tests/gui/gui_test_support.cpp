@@ -17,8 +17,8 @@ Desk::Desk() {
   for (const std::string& folder : {program, work, home}) std::filesystem::create_directory(folder);
 }
 
-MainSetup Desk::setup() const {
-  MainSetup setup;
+MainWindowSetup Desk::setup() const {
+  MainWindowSetup setup;
   setup.programFolder = program;
   setup.settings = settingsLocation(program, root.file("config"), home);
   setup.homeFolder = home;
@@ -42,7 +42,7 @@ std::string Desk::addDrawingTo(const std::string& folder, const std::string& sou
   return target;
 }
 
-Session::Session(const MainSetup& setup) : main(std::make_unique<Main>(setup)) {
+Session::Session(const MainWindowSetup& setup) : main(std::make_unique<MainWindow>(setup)) {
   main->messages().setResponder([this](QMessageBox& box) {
     BoxSeen seen{
         box.windowTitle(), box.text(), box.icon(), box.standardButtons(),
@@ -103,7 +103,7 @@ QStringList listed(const QListWidget* list) {
   return names;
 }
 
-void chooseMenu(Main& main, Qt::Key menuKey, Qt::Key entryKey) {
+void chooseMenu(MainWindow& main, Qt::Key menuKey, Qt::Key entryKey) {
   main.activateWindow();
   QTRY_VERIFY(QApplication::activeWindow() == &main);
   QTest::keyClick(&main, menuKey, Qt::AltModifier);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/main_window.h"
+#include "gui/main_window.h"
 #include "support/test_support.h"
 
 class QAbstractButton;
@@ -45,7 +45,7 @@ struct Desk {
   std::string notReady = root.file("unplugged");
 
   Desk();
-  MainSetup setup() const;
+  MainWindowSetup setup() const;
   // Copies a drawing into the work folder (or another folder) under the given name.
   std::string addDrawing(const std::string& source, const std::string& name) const;
   std::string addDrawingTo(const std::string& folder, const std::string& source,
@@ -55,11 +55,11 @@ struct Desk {
 // A shown main window whose boxes are answered from `answers` and whose desktop requests are
 // recorded in `opened`.
 struct Session {
-  std::unique_ptr<Main> main;
+  std::unique_ptr<MainWindow> main;
   Answers answers;
   std::vector<QUrl> opened;
 
-  explicit Session(const MainSetup& setup);
+  explicit Session(const MainWindowSetup& setup);
   ~Session();
 };
 
@@ -72,7 +72,7 @@ void click(QAbstractButton* button);
 void selectEntries(QListWidget* list, const std::vector<QString>& names);
 QStringList listed(const QListWidget* list);
 // Alt+menu key, then the entry's key, as on the keyboard.
-void chooseMenu(Main& main, Qt::Key menuKey, Qt::Key entryKey);
+void chooseMenu(MainWindow& main, Qt::Key menuKey, Qt::Key entryKey);
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);

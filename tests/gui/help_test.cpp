@@ -5,10 +5,10 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/gui/about_box.h"
-#include "app/gui/file_list.h"
-#include "app/gui/folder_list.h"
-#include "app/gui/status_window.h"
+#include "gui/about_box.h"
+#include "gui/file_list.h"
+#include "gui/folder_list.h"
+#include "gui/status_window.h"
 #include "gui_test_support.h"
 
 namespace lexdraft::gui::testing {
@@ -43,10 +43,10 @@ void HelpTest::openWithWordCopiesAndHandsOverInListOrder() {
   writeFile(desk.work + "/c-trans1.txt", "sea");
   writeFile(desk.work + "/b-trans1.doc", "an older copy");
   Session session(desk.setup());
-  Main& main = *session.main;
-  QVERIFY(main.Dir2->setPath(desk.work));
-  selectEntries(main.File2, {"c-trans1.txt", "b-trans1.txt"});
-  click(main.cmdOpen);
+  MainWindow& main = *session.main;
+  QVERIFY(main.textFileFolders->setPath(desk.work));
+  selectEntries(main.textFiles, {"c-trans1.txt", "b-trans1.txt"});
+  click(main.openInWordButton);
   QCOMPARE(session.answers.seen.size(), std::size_t(1));
   QCOMPARE(session.answers.seen[0].text, kNote);
   QCOMPARE(session.answers.seen[0].title, QString("Lexdraft"));
@@ -62,28 +62,28 @@ void HelpTest::openWithWordWithNothingChosen() {
   Desk desk;
   desk.addDrawing(sampleDrawing(), "plan.dxf");
   Session session(desk.setup());
-  Main& main = *session.main;
-  QVERIFY(main.Dir1->setPath(desk.work));
-  QVERIFY(main.Dir2->setPath(desk.work));
-  selectEntries(main.File1, {"plan.dxf"});
-  click(main.Command1);
+  MainWindow& main = *session.main;
+  QVERIFY(main.drawingFolders->setPath(desk.work));
+  QVERIFY(main.textFileFolders->setPath(desk.work));
+  selectEntries(main.drawingFiles, {"plan.dxf"});
+  click(main.extractButton);
   QVERIFY(main.existingStatusWindow()->isVisible());
 
   session.answers = Answers{};
-  click(main.cmdOpen);
+  click(main.openInWordButton);
   QCOMPARE(session.answers.seen.size(), std::size_t(2));
   QCOMPARE(session.answers.seen[0].text, kNote);
   QCOMPARE(session.answers.seen[1].text,
            QString("Please select at least one file from the right-hand file list."));
   QVERIFY(!main.existingStatusWindow()->isVisible());
-  QVERIFY(main.existingStatusWindow()->Command4->isVisibleTo(main.existingStatusWindow()));
+  QVERIFY(main.existingStatusWindow()->closeButton->isVisibleTo(main.existingStatusWindow()));
   QVERIFY(session.opened.empty());
 }
 
 void HelpTest::documentationAndSupportOpenOnTheDesktop() {
   Desk desk;
   Session session(desk.setup());
-  Main& main = *session.main;
+  MainWindow& main = *session.main;
   chooseMenu(main, Qt::Key_H, Qt::Key_D);
   chooseMenu(main, Qt::Key_H, Qt::Key_F);
   QCOMPARE(session.opened, (std::vector<QUrl>{fileUrl(desk.program + "/Lexdraft.pdf"),
@@ -94,37 +94,37 @@ void HelpTest::documentationAndSupportOpenOnTheDesktop() {
 void HelpTest::aboutBoxKeepsItsTextUntilClosed() {
   Desk desk;
   Session session(desk.setup());
-  Main& main = *session.main;
+  MainWindow& main = *session.main;
   chooseMenu(main, Qt::Key_H, Qt::Key_A);
-  frmAbout* about = main.aboutBox();
+  AboutBox* about = main.aboutBox();
   QVERIFY(about != nullptr && about->isVisible());
   QVERIFY(main.isEnabled());
   QCOMPARE(about->windowTitle(), QString("About Lexdraft"));
-  QString text = about->txtAbout->toPlainText();
+  QString text = about->description->toPlainText();
   QVERIFY2(text.startsWith("Version#: " LEXDRAFT_VERSION " -  Build on "), qPrintable(text));
   QVERIFY(text.contains("It supports Unicode encoding to translate in any language.\n\n"));
-  QVERIFY(!about->txtAbout->isEnabled());
+  QVERIFY(!about->description->isEnabled());
 
   // Both labels open their page while the box stays up.
-  QTest::mouseClick(about->Label3, Qt::LeftButton);
-  QTest::mouseClick(about->Label1, Qt::LeftButton);
+  QTest::mouseClick(about->homePageLink, Qt::LeftButton);
+  QTest::mouseClick(about->supportLink, Qt::LeftButton);
   QCOMPARE(session.opened,
            (std::vector<QUrl>{QUrl("https://home.example/"), QUrl("https://support.example/")}));
   QVERIFY(about->isVisible());
 
   // OK hides it; showing it again shows the same text once.
-  click(about->Command4);
+  click(about->okButton);
   QVERIFY(!about->isVisible());
   chooseMenu(main, Qt::Key_H, Qt::Key_A);
   QVERIFY(main.aboutBox() == about);
-  QCOMPARE(about->txtAbout->toPlainText(), text);
+  QCOMPARE(about->description->toPlainText(), text);
 
   // The close box discards it; the next showing builds a new one.
   about->close();
   QTRY_VERIFY(main.aboutBox() == nullptr);
   chooseMenu(main, Qt::Key_H, Qt::Key_A);
   QVERIFY(main.aboutBox() != nullptr);
-  QCOMPARE(main.aboutBox()->txtAbout->toPlainText(), text);
+  QCOMPARE(main.aboutBox()->description->toPlainText(), text);
 }
 
 }  // namespace lexdraft::gui::testing

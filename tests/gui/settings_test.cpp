@@ -5,10 +5,10 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/gui/check_box.h"
-#include "app/gui/file_list.h"
-#include "app/gui/folder_list.h"
-#include "app/gui/setup_dialog.h"
+#include "gui/check_box.h"
+#include "gui/file_list.h"
+#include "gui/folder_list.h"
+#include "gui/options_dialog.h"
 #include "gui_test_support.h"
 
 namespace lexdraft::gui::testing {
@@ -37,8 +37,8 @@ void SettingsTest::firstStartCreatesTheFileAndClosingWritesIt() {
     Session session(desk.setup());
     QCOMPARE(readFile(file),
              lines({desk.program, desk.program, " 1 ", " 1 ", " 1 ", " 0 ", " 0 "}));
-    QCOMPARE(session.main->Dir1->path(), desk.program);
-    QCOMPARE(session.main->Dir2->path(), desk.program);
+    QCOMPARE(session.main->drawingFolders->path(), desk.program);
+    QCOMPARE(session.main->textFileFolders->path(), desk.program);
     // Closing writes the file even when nothing changed.
     std::filesystem::remove(file);
     chooseMenu(*session.main, Qt::Key_F, Qt::Key_X);
@@ -53,18 +53,18 @@ void SettingsTest::applyCancelAndTheCloseBox() {
   std::string file = desk.program + "/last.txt";
   writeFile(file, lines({desk.work, desk.work, " 1 ", " 1 ", " 1 ", " 0 ", " 2 "}));
   Session session(desk.setup());
-  Main& main = *session.main;
-  frmSetup& options = main.setupDialog();
+  MainWindow& main = *session.main;
+  OptionsDialog& options = main.setupDialog();
   QVERIFY(!options.isVisible());
   QCOMPARE(options.windowTitle(), QString("Options"));
-  QCOMPARE(options.Frame2->title(), QString("Extract Text From DXF Objects "));
+  QCOMPARE(options.objectsFrame->title(), QString("Extract Text From DXF Objects "));
 
   // Setup > Options, untick MTEXT: in force at once, before Apply Changes.
   chooseMenu(main, Qt::Key_S, Qt::Key_O);
   QVERIFY(options.isVisible());
   QVERIFY(main.isEnabled());
-  click(options.chkMTEXT);
-  QCOMPARE(main.currentOptions().chkMTEXT, 0);
+  click(options.mtext);
+  QCOMPARE(main.currentOptions().mtext, 0);
   QCOMPARE(readFile(file), lines({desk.work, desk.work, " 1 ", " 1 ", " 1 ", " 0 ", " 2 "}));
   // Enter presses Apply Changes: the file holds the applied state, the reserved value unchanged.
   options.activateWindow();
@@ -76,29 +76,29 @@ void SettingsTest::applyCancelAndTheCloseBox() {
   // Reopen, untick DTEXT and AcDbMLeader, Cancel: DTEXT comes back, the leader box does not.
   std::filesystem::remove(file);
   chooseMenu(main, Qt::Key_S, Qt::Key_O);
-  click(options.chkDTEXT);
-  click(options.chkLeader);
-  click(options.cmdCancel);
+  click(options.dtext);
+  click(options.leader);
+  click(options.cancelButton);
   QVERIFY(!options.isVisible());
-  QCOMPARE(main.currentOptions().chkMTEXT, 0);
-  QCOMPARE(main.currentOptions().chkDTEXT, 1);
-  QCOMPARE(main.currentOptions().chkLeader, 0);
+  QCOMPARE(main.currentOptions().mtext, 0);
+  QCOMPARE(main.currentOptions().dtext, 1);
+  QCOMPARE(main.currentOptions().leader, 0);
   QVERIFY(!std::filesystem::exists(file));  // Cancel writes nothing
 
   // The close box cancels too, and does not close the dialog for good.
   chooseMenu(main, Qt::Key_S, Qt::Key_O);
-  click(options.chkOtros);
-  click(options.chkNumbers);
-  QCOMPARE(main.currentOptions().chkOtros, 1);
+  click(options.otherObjects);
+  click(options.ignoreWordsWithDigits);
+  QCOMPARE(main.currentOptions().otherObjects, 1);
   options.close();
   QVERIFY(!options.isVisible());
-  QCOMPARE(main.currentOptions().chkOtros, 0);
-  QCOMPARE(main.currentOptions().chkNumbers, 1);
+  QCOMPARE(main.currentOptions().otherObjects, 0);
+  QCOMPARE(main.currentOptions().ignoreWordsWithDigits, 1);
   QVERIFY(!std::filesystem::exists(file));
   chooseMenu(main, Qt::Key_S, Qt::Key_O);
   QVERIFY(options.isVisible());
-  QCOMPARE(main.findChildren<frmSetup*>().size(), 1);
-  click(options.cmdCancel);
+  QCOMPARE(main.findChildren<OptionsDialog*>().size(), 1);
+  click(options.cancelButton);
 }
 
 void SettingsTest::foldersAndFlagsComeBackAtTheNextStart() {
@@ -110,13 +110,13 @@ void SettingsTest::foldersAndFlagsComeBackAtTheNextStart() {
   writeFile(comma + "/plan.dxf", "x");
   {
     Session session(desk.setup());
-    Main& main = *session.main;
-    QVERIFY(main.Dir1->setPath(comma));
-    QVERIFY(main.Dir2->setPath(right));
+    MainWindow& main = *session.main;
+    QVERIFY(main.drawingFolders->setPath(comma));
+    QVERIFY(main.textFileFolders->setPath(right));
     chooseMenu(main, Qt::Key_S, Qt::Key_O);
-    click(main.setupDialog().chkOtros);
-    click(main.setupDialog().chkNumbers);
-    click(main.Check1);  // not saved
+    click(main.setupDialog().otherObjects);
+    click(main.setupDialog().ignoreWordsWithDigits);
+    click(main.includeCoordinates);  // not saved
     main.close();
   }
   QCOMPARE(readFile(desk.program + "/last.txt"),
@@ -127,23 +127,23 @@ void SettingsTest::foldersAndFlagsComeBackAtTheNextStart() {
   text.replace(text.find(" 1 "), 3, " 2 ");
   writeFile(desk.program + "/last.txt", text);
   Session next(desk.setup());
-  Main& main = *next.main;
-  QCOMPARE(main.Dir1->path(), comma);
-  QCOMPARE(main.Dir2->path(), right);
-  QCOMPARE(listed(main.File1), QStringList({"plan.dxf"}));
+  MainWindow& main = *next.main;
+  QCOMPARE(main.drawingFolders->path(), comma);
+  QCOMPARE(main.textFileFolders->path(), right);
+  QCOMPARE(listed(main.drawingFiles), QStringList({"plan.dxf"}));
   Options options = main.currentOptions();
-  QCOMPARE(options.chkNumbers, 0);
-  QCOMPARE(options.chkMTEXT, 2);
-  QCOMPARE(main.setupDialog().chkMTEXT->checkState(), Qt::PartiallyChecked);
-  QCOMPARE(options.chkOtros, 1);
-  QCOMPARE(options.Check1, 0);
-  QCOMPARE(options.chkLeader, 1);
+  QCOMPARE(options.ignoreWordsWithDigits, 0);
+  QCOMPARE(options.mtext, 2);
+  QCOMPARE(main.setupDialog().mtext->checkState(), Qt::PartiallyChecked);
+  QCOMPARE(options.otherObjects, 1);
+  QCOMPARE(options.includeCoordinates, 0);
+  QCOMPARE(options.leader, 1);
 
   // A saved folder that is gone leaves the list at the home folder, without a message.
   next.main->close();
   std::filesystem::remove_all(right);
   Session third(desk.setup());
-  QCOMPARE(third.main->Dir2->path(), desk.home);
+  QCOMPARE(third.main->textFileFolders->path(), desk.home);
   QVERIFY(third.answers.seen.empty());
 }
 

@@ -71,7 +71,7 @@ std::vector<bool> textValueLines(const std::string& skeletonPath) {
 }
 
 std::u16string resolved(const std::string& utf8) {
-  return Uni(utf8ToUtf16(utf8), MalformedEscapes::KeepAsText);
+  return resolveUnicodeEscapes(decodeUtf8(utf8), MalformedEscapes::KeepAsText);
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ std::string compareLines(const std::string& original, const std::string& skeleto
 std::string compareTexts(const std::string& original, const std::string& rebuilt, std::int32_t ver,
                          const CodePage& ansi) {
   auto text = [&](const std::string& bytes) {
-    return Uni(Decodificar(bytes, ver, ansi), MalformedEscapes::KeepAsText);
+    return resolveUnicodeEscapes(decodeDrawingText(bytes, ver, ansi), MalformedEscapes::KeepAsText);
   };
   std::vector<Pair> expected = normalisedPairs(readLines(original), {});
   std::vector<Pair> actual = normalisedPairs(readLines(rebuilt), {});
@@ -155,8 +155,7 @@ std::string compareWithDxfReader(const std::string& jobs, const std::string& scr
   const std::string jobsFile = scratchFolder + "/jobs.txt";
   const std::string report = scratchFolder + "/report.txt";
   writeFile(jobsFile, jobs);
-  const std::string script =
-      std::filesystem::path(LEXDRAFT_TEST_DATA).parent_path() / "rebuild" / "compare_drawings.py";
+  const std::string script = LEXDRAFT_COMPARE_DRAWINGS;
   const std::string command =
       "/usr/bin/python3 '" + script + "' '" + jobsFile + "' > '" + report + "' 2>&1";
   int status = std::system(command.c_str());

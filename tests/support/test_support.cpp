@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/cli/cli.h"
+#include "cli/cli.h"
 #include "foundations/utf8.h"
 
 namespace lexdraft::testing {
@@ -49,7 +49,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
 }
 
 std::string utf16le(const std::string& utf8, bool withBom) {
-  std::u16string text = utf8ToUtf16(utf8);
+  std::u16string text = decodeUtf8(utf8);
   std::string bytes = withBom ? std::string("\xFF\xFE") : std::string();
   for (char16_t u : text) {
     bytes.push_back(static_cast<char>(u & 0xFF));
@@ -65,7 +65,7 @@ std::string fromUtf16le(const std::string& bytes) {
   for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
     text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                          static_cast<unsigned char>(bytes[i + 1]) << 8));
-  return utf16ToUtf8(text);
+  return encodeUtf8(text);
 }
 
 std::string crlfLines(const std::vector<std::string>& lines) {

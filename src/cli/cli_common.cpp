@@ -1,0 +1,46 @@
+#include "cli_common.h"
+
+#include "foundations/error.h"
+
+namespace lexdraft {
+
+void addCodePageOption(CLI::App& command, CommonOptions& common) {
+  command
+      .add_option("--codepage", common.codepage,
+                  "The system ANSI code page of drawings up to AC1018")
+      ->default_val("windows-1252");
+}
+
+void addAnswerOptions(CLI::App& command, CommonOptions& common) {
+  auto* yes = command.add_flag("--yes", common.yes, "Answer Yes to every overwrite question");
+  auto* no = command.add_flag("--no", common.no, "Answer No to every overwrite question");
+  yes->excludes(no);
+}
+
+AnswerMode answerMode(const CommonOptions& common) {
+  if (common.yes) return AnswerMode::AlwaysYes;
+  if (common.no) return AnswerMode::AlwaysNo;
+  return AnswerMode::Ask;
+}
+
+CodePage openCodePage(const CommonOptions& common) {
+  try {
+    return CodePage::open(common.codepage);
+  } catch (const Error& e) {
+    throw CLI::ValidationError("--codepage", e.cause());
+  }
+}
+
+std::vector<FileEntry> entriesFor(const std::vector<std::string>& paths) {
+  std::vector<FileEntry> entries;
+  for (const std::string& path : paths) entries.push_back(FileEntry{path, true});
+  return entries;
+}
+
+int exitStatusFor(const CommandOutcome& outcome) {
+  if (outcome.failed) return kExitFailed;
+  if (outcome.skipped > 0 || outcome.missingSegments > 0) return kExitPartial;
+  return kExitDone;
+}
+
+}  // namespace lexdraft

@@ -1,0 +1,91 @@
+#include "engines/formatting_runs.h"
+
+#include <cstddef>
+
+#include "foundations/text_escapes.h"
+
+namespace lexdraft {
+namespace {
+
+bool endsCodeAfterLetter(char16_t letter) {
+  switch (letter) {
+    case u'P':
+    case u'L':
+    case u'l':
+    case u'O':
+    case u'o':
+    case u'K':
+    case u'k':
+    case u'N':
+    case u'X':
+    case u'~':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Length of the text escape that starts at the backslash value[at], 0 when the backslash opens a
+// formatting run. Of "\U+" only the backslash is taken: what follows is text anyway.
+std::size_t textEscapeLength(std::u16string_view value, std::size_t at) {
+  if (at + 1 >= value.size()) return 0;
+  const char16_t next = value[at + 1];
+  if (next == u'\\' || next == u'{' || next == u'}') return 2;
+  if ((next == u'U' || next == u'u') && at + 2 < value.size() && value[at + 2] == u'+') return 1;
+  if (startsMultiByteEscape(value, at)) return kMultiByteEscapeLength;
+  return 0;
+}
+
+// Whether a "{" at value[at] opens a group with a formatting code in it. "{\U+" does, as it
+// always has; the escapes that are text do not.
+bool braceOpensCode(std::u16string_view value, std::size_t at) {
+  if (at + 1 >= value.size() || value[at + 1] != u'\\') return false;
+  const std::size_t escape = textEscapeLength(value, at + 1);
+  return escape == 0 || escape == 1;
+}
+
+void add(std::vector<ValuePiece>& out, PieceKind kind, std::u16string_view text) {
+  if (text.empty()) return;
+  if (!out.empty() && out.back().kind == kind) {
+    // Adjacent pieces of a kind are one piece: both views are parts of the same value.
+    out.back().text =
+        std::u16string_view(out.back().text.data(), out.back().text.size() + text.size());
+    return;
+  }
+  out.push_back({kind, text});
+}
+
+}  // namespace
+
+void splitFormattingRuns(std::u16string_view value, std::vector<ValuePiece>& out) {
+  out.clear();
+  const std::size_t n = value.size();
+  std::size_t textStart = 0;
+  std::size_t p = 0;
+  while (p < n) {
+    const char16_t c = value[p];
+    if (c == u'\\') {
+      if (std::size_t escape = textEscapeLength(value, p)) {
+        p += escape;
+        continue;
+      }
+    } else if (c != u'{' && c != u'|' && c != u'}') {
+      ++p;
+      continue;
+    }
+    add(out, PieceKind::Text, value.substr(textStart, p - textStart));
+    const std::size_t runStart = p;
+    for (;;) {
+      const char16_t r = value[p];
+      const bool ends = r == u';' || r == u'}' || (r == u'{' && !braceOpensCode(value, p)) ||
+                        (p > runStart && value[p - 1] == u'\\' && endsCodeAfterLetter(r));
+      ++p;
+      if (ends || p == n) break;
+    }
+    add(out, PieceKind::Code, value.substr(runStart, p - runStart));
+    textStart = p;
+  }
+  add(out, PieceKind::Text, value.substr(textStart, n - textStart));
+}
+
+}  // namespace lexdraft

@@ -1,0 +1,17 @@
+#include "engines/line_buffer.h"
+
+#include <algorithm>
+
+namespace lexdraft {
+
+void LineBuffer::grow(std::size_t n) {
+  data_.resize(std::max(2 * data_.size(), end_ + n));
+}
+
+void LineBuffer::flush() {
+  if (beforeFlush_) beforeFlush_();
+  writer_.write(std::string_view(data_.data(), end_));
+  end_ = 0;
+}
+
+}  // namespace lexdraft

@@ -1,0 +1,59 @@
+#include "engines/one_pass_rebuild.h"
+
+#include "engines/line_buffer.h"
+#include "engines/resplit.h"
+
+namespace lexdraft {
+namespace {
+
+// The lines a line reader gives for text written as one line with CR LF: it is cut at every LF
+// (only a replacement font can bring one), and a CR before a cut goes with it.
+template <class OnLine>
+void forEachLineReadBack(std::string_view written, OnLine&& onLine) {
+  for (std::size_t lf = written.find('\n'); lf != std::string_view::npos; lf = written.find('\n')) {
+    std::string_view piece = written.substr(0, lf);
+    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+    onLine(piece);
+    written.remove_prefix(lf + 1);
+  }
+  onLine(written);
+}
+
+}  // namespace
+
+std::vector<std::string> rebuildInOnePass(UnicodeLineReader& skeleton, UnicodeLineReader& textFile,
+                                          AnsiLineWriter& intermediate, AnsiLineWriter& target,
+                                          const MergeContext& context) {
+  // Runs of lines that the re-splitting copies unchanged are taken over from the intermediate
+  // drawing's buffer in one piece.
+  ResplitState resplitState;
+  ResplitTarget resplitTarget = resplitTargetFor(target, context.ver, context.ansi);
+  LineBuffer intermediateLines(intermediate);
+  constexpr std::size_t kNoRun = std::string_view::npos;
+  std::size_t runStart = kNoRun;
+  auto takeOverRun = [&](std::size_t end) {
+    if (runStart == kNoRun) return;
+    resplitTarget.target.append(intermediateLines.between(runStart, end));
+    runStart = kNoRun;
+  };
+  intermediateLines.setBeforeFlush([&] { takeOverRun(intermediateLines.size()); });
+  std::vector<std::string> missing =
+      mergeLines(skeleton, textFile, context, intermediateLines,
+                 [&](std::string_view line, std::size_t start) {
+                   if (resplitCopiesUnchanged(resplitState, resplitTarget, line)) {
+                     if (runStart == kNoRun) runStart = start;
+                     return;
+                   }
+                   takeOverRun(start);
+                   forEachLineReadBack(line, [&](std::string_view readBack) {
+                     resplitLine(resplitState, resplitTarget, readBack);
+                   });
+                 });
+  intermediateLines.flush();
+  intermediate.commit();
+  resplitTarget.target.flush();
+  target.commit();
+  return missing;
+}
+
+}  // namespace lexdraft

@@ -1,0 +1,21 @@
+// UTF-8 <-> UTF-16 conversions with the behaviour of the platform converters:
+// malformed input becomes U+FFFD per maximal invalid subsequence, lone surrogates encode as U+FFFD.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lexdraft {
+
+// Appends the UTF-16 form of the UTF-8 bytes to out.
+void appendDecodedUtf8(std::string_view bytes, std::u16string& out);
+// Appends the UTF-8 form of the UTF-16 text to out.
+void appendEncodedUtf8(std::u16string_view text, std::string& out);
+
+std::u16string decodeUtf8(std::string_view bytes);
+std::string encodeUtf8(std::u16string_view text);
+
+// True when the bytes are well-formed UTF-8.
+bool isValidUtf8(std::string_view bytes);
+
+}  // namespace lexdraft

@@ -1,0 +1,144 @@
+#include "foundations/text_escapes.h"
+
+#include "foundations/code_page.h"
+#include "foundations/error.h"
+#include "johab.h"
+#include "foundations/utf8.h"
+
+namespace lexdraft {
+namespace {
+
+int hexValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+// As appendResolvedUnicodeEscapes reads a "\U+" escape's digits: two pairs, the second cut short at the end of the
+// text; -1 when a pair is empty or not hexadecimal.
+int hexPair(std::u16string_view digits) {
+  if (digits.empty()) return -1;
+  int value = 0;
+  for (char16_t c : digits) {
+    int v = hexValue(c);
+    if (v < 0) return -1;
+    value = value * 16 + v;
+  }
+  return value;
+}
+
+bool startsUnicodeEscape(std::u16string_view text, std::size_t at) {
+  return at + 2 < text.size() && text[at] == u'\\' && text[at + 1] == u'U' && text[at + 2] == u'+';
+}
+
+const CodePage* doubleBytePage(char16_t digit) {
+  switch (digit) {
+    case u'1': {
+      static const CodePage page = CodePage::open("windows-932");
+      return &page;
+    }
+    case u'2': {
+      static const CodePage page = CodePage::open("windows-950");
+      return &page;
+    }
+    case u'3': {
+      static const CodePage page = CodePage::open("windows-949");
+      return &page;
+    }
+    case u'5': {
+      static const CodePage page = CodePage::open("windows-936");
+      return &page;
+    }
+    default:
+      return nullptr;  // '4', Johab, is decoded apart
+  }
+}
+
+}  // namespace
+
+bool startsMultiByteEscape(std::u16string_view text, std::size_t at) {
+  if (at > text.size() || text.size() - at < kMultiByteEscapeLength) return false;
+  if (text[at] != u'\\' || text[at + 1] != u'M' || text[at + 2] != u'+') return false;
+  if (text[at + 3] < u'1' || text[at + 3] > u'5') return false;
+  for (std::size_t i = 4; i < kMultiByteEscapeLength; ++i)
+    if (hexValue(text[at + i]) < 0) return false;
+  return true;
+}
+
+std::optional<char32_t> decodeMultiByteEscape(std::u16string_view escape) {
+  if (!startsMultiByteEscape(escape, 0)) return std::nullopt;
+  const auto lead = static_cast<unsigned char>(hexValue(escape[4]) * 16 + hexValue(escape[5]));
+  const auto trail = static_cast<unsigned char>(hexValue(escape[6]) * 16 + hexValue(escape[7]));
+  if (escape[3] == u'4') return decodeJohabPair(lead, trail);
+  const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  std::u16string text = doubleBytePage(escape[3])->decode(std::string_view(bytes, 2));
+  // Bytes that are no character come back as U+FFFD, or U+001A in windows-932, or as two
+  // characters when the lead byte is a character by itself.
+  if (text.size() == 1) {
+    if (text[0] == 0xFFFD || text[0] == 0x1A || (text[0] >= 0xD800 && text[0] <= 0xDFFF))
+      return std::nullopt;
+    return text[0];
+  }
+  if (text.size() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 &&
+      text[1] <= 0xDFFF)
+    return 0x10000 + ((char32_t{text[0]} - 0xD800) << 10) + (text[1] - 0xDC00);
+  return std::nullopt;
+}
+
+void appendResolvedEscapes(std::u16string_view text, std::u16string& out,
+                           MalformedEscapes malformed) {
+  const std::size_t n = text.size();
+  std::size_t p = 0;
+  out.reserve(out.size() + n);
+  while (p < n) {
+    std::size_t backslash = text.find(u'\\', p);
+    if (backslash == std::u16string_view::npos) backslash = n;
+    out.append(text.substr(p, backslash - p));
+    p = backslash;
+    if (p == n) break;
+    if (p + 1 < n && text[p + 1] == u'\\') {
+      out.append(u"\\\\");
+      p += 2;
+      continue;
+    }
+    if (startsMultiByteEscape(text, p)) {
+      if (auto c = decodeMultiByteEscape(text.substr(p, kMultiByteEscapeLength))) {
+        if (*c > 0xFFFF) {
+          out.push_back(static_cast<char16_t>(0xD800 + ((*c - 0x10000) >> 10)));
+          out.push_back(static_cast<char16_t>(0xDC00 + ((*c - 0x10000) & 0x3FF)));
+        } else {
+          out.push_back(static_cast<char16_t>(*c));
+        }
+      } else {
+        out.append(text.substr(p, kMultiByteEscapeLength));
+      }
+      p += kMultiByteEscapeLength;
+      continue;
+    }
+    if (!startsUnicodeEscape(text, p)) {
+      out.push_back(text[p++]);
+      continue;
+    }
+    std::u16string_view rest = text.substr(p + 3);
+    int high = hexPair(rest.substr(0, 2));
+    int low = rest.size() > 2 ? hexPair(rest.substr(2, 2)) : -1;
+    if (high < 0 || low < 0) {
+      if (malformed == MalformedEscapes::KeepAsText) {
+        out.push_back(text[p++]);
+        continue;
+      }
+      throw Error("", 0, "malformed Unicode escape \"" + encodeUtf8(text.substr(p, 7)) + "\"");
+    }
+    out.push_back(static_cast<char16_t>(high * 256 + low));
+    p += 7;
+  }
+}
+
+std::u16string resolveEscapes(std::u16string_view text, MalformedEscapes malformed) {
+  std::u16string out;
+  appendResolvedEscapes(text, out, malformed);
+  return out;
+}
+
+}  // namespace lexdraft

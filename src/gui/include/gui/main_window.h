@@ -1,0 +1,135 @@
+// MainWindow: the main window with its two file browsers (drawings on the left, text files on the
+// right), the buttons and menus that start the commands, and the settings kept between runs.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <string>
+#include <vector>
+
+#include "commands/options.h"
+#include "foundations/code_page.h"
+#include "gui/desktop_opener.h"
+#include "gui/message_service.h"
+#include "shell/file_lists.h"
+#include "shell/settings.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace lexdraft::gui {
+
+class CheckBox;
+class DriveList;
+class FileList;
+class FolderList;
+class AboutBox;
+class OptionsDialog;
+class StatusWindow;
+
+// What the window takes from the machine it runs on.
+struct MainWindowSetup {
+  std::string programFolder;  // where the manual Lexdraft.pdf lies
+  SettingsLocation settings;
+  std::string homeFolder;  // where a folder list goes when its saved folder is gone
+  std::vector<Drive> drives;
+  std::string ansiCodePage = "windows-1252";
+  std::string groupingSeparator = ",";
+  std::string homePage;
+  std::string supportPage;
+};
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Builds the window and applies the settings file; the caller shows it.
+  explicit MainWindow(MainWindowSetup setup);
+  ~MainWindow() override;
+
+  MessageService& messages() { return messages_; }
+  DesktopOpener& desktop() { return desktop_; }
+  // The status window, created with its design settings when there is none.
+  StatusWindow& statusWindow();
+  StatusWindow* existingStatusWindow() const;
+  OptionsDialog& setupDialog() { return *optionsDialog_; }
+  AboutBox* aboutBox() const;
+
+  // The Options record as the check boxes and the font box hold it now.
+  Options currentOptions() const;
+  // What the settings file is written from.
+  SavedSettings currentSettings() const;
+  // Brings the main window to the front after another window was left.
+  void comeForward();
+
+  // The commands and hand-offs, as their buttons and menu entries run them.
+  void extractText();
+  void reconstruct();
+  void countWords();
+  void openWithWord();
+  void showAbout();
+  void openDocumentation();
+  void openSupportPage();
+  void samePath();
+
+  QGroupBox* extractFrame;
+  DriveList* drawingDrives;
+  FolderList* drawingFolders;
+  QLabel* drawingSelectionHint;
+  FileList* drawingFiles;
+  QLabel* drawingWildcardLabel;
+  QLineEdit* drawingWildcard;
+  QPushButton* refreshDrawingsButton;
+  QPushButton* extractButton;
+  QPushButton* countButton;
+  CheckBox* includeCoordinates;
+
+  QGroupBox* rebuildFrame;
+  DriveList* textFileDrives;
+  FolderList* textFileFolders;
+  QLabel* textFileSelectionHint;
+  FileList* textFiles;
+  QLabel* textFileWildcardLabel;
+  QLineEdit* textFileWildcard;
+  CheckBox* replaceFont;
+  QLineEdit* replacementFontName;
+  QLabel* fontExampleLabel;
+  QPushButton* refreshTextFilesButton;
+  QPushButton* rebuildButton;
+  QPushButton* openInWordButton;
+  QPushButton* samePathButton;
+
+  QAction* extractAction;
+  QAction* rebuildAction;
+  QAction* countAction;
+  QAction* exitAction;
+  QAction* optionsAction;
+  QAction* documentationAction;
+  QAction* aboutAction;
+  QAction* supportAction;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void buildLeftBrowser(QWidget* client);
+  void buildRightBrowser(QWidget* client);
+  void buildMenus();
+  void connectBrowser(DriveList* drives, FolderList* folders, FileList* files, QLineEdit* pattern);
+  void applySettingsFile();
+  void saveSettings();
+
+  MainWindowSetup machine_;
+  CodePage ansi_;
+  MessageService messages_;
+  DesktopOpener desktop_;
+  QPointer<StatusWindow> statusWindow_;
+  OptionsDialog* optionsDialog_ = nullptr;
+  QPointer<AboutBox> aboutBox_;
+  int reserved_ = 0;
+  bool placed_ = false;
+};
+
+}  // namespace lexdraft::gui

@@ -1,0 +1,356 @@
+#include "gui/main_window.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "button.h"
+#include "commands/count_command.h"
+#include "commands/extract_command.h"
+#include "commands/pair_names.h"
+#include "commands/rebuild_command.h"
+#include "foundations/file_system.h"
+#include "gui/about_box.h"
+#include "gui/check_box.h"
+#include "gui/drive_list.h"
+#include "gui/file_list.h"
+#include "gui/folder_list.h"
+#include "gui/options_dialog.h"
+#include "gui/status_window.h"
+#include "metrics.h"
+#include "shell/about_text.h"
+#include "shell/hand_off.h"
+#include "window_interface.h"
+
+namespace lexdraft::gui {
+namespace {
+
+constexpr const char* kDriveNotReady = "Drive not ready, please try another drive";
+
+template <typename Control>
+Control* place(Control* control, const char* name, QRect where) {
+  control->setObjectName(name);
+  control->setGeometry(where);
+  return control;
+}
+
+QString local(const std::string& bytes) {
+  return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+std::string utf8(const QString& text) {
+  return text.toUtf8().toStdString();
+}
+
+// The system's general date format: the short date and the time with seconds.
+QString generalDate(const QDateTime& when) {
+  QLocale locale;
+  QString time = locale.timeFormat(QLocale::LongFormat);
+  time.remove(QLatin1Char('t'));  // the time zone
+  return locale.toString(when.date(), QLocale::ShortFormat) + ' ' +
+         locale.toString(when.time(), time.trimmed());
+}
+
+}  // namespace
+
+MainWindow::MainWindow(MainWindowSetup setup)
+    : machine_(std::move(setup)), ansi_(CodePage::open(machine_.ansiCodePage)) {
+  setObjectName("MainWindow");
+  setWindowTitle("Lexdraft - Translate CAD drawings with your favorite CAT / TM");
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFont(tahoma(9));
+
+  auto* client = new QWidget(this);
+  client->setFixedSize(twipsSize(12375, 9135));
+  setCentralWidget(client);
+  buildLeftBrowser(client);
+  buildRightBrowser(client);
+  buildMenus();
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  optionsDialog_ = new OptionsDialog(this);
+  connect(optionsDialog_, &OptionsDialog::applied, this, &MainWindow::saveSettings);
+  connect(optionsDialog_, &OptionsDialog::left, this, &MainWindow::comeForward);
+
+  applySettingsFile();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildLeftBrowser(QWidget* client) {
+  extractFrame = place(new QGroupBox("Extract Translatable Text From DXF Files", client),
+                       "extractFrame", twipsRect(120, 120, 5775, 8895));
+  drawingDrives = place(new DriveList(machine_.drives, client), "drawingDrives",
+                        twipsRect(360, 480, 5295, 315));
+  drawingFolders = place(new FolderList(client), "drawingFolders", twipsRect(360, 960, 5295, 1770));
+  drawingSelectionHint =
+      place(new QLabel("(Use CTRL or SHIFT keys to select multiple files)", client),
+            "drawingSelectionHint", twipsRect(360, 2880, 4575, 255));
+  drawingFiles = place(new FileList(std::string(kDrawingWildcard), client), "drawingFiles",
+                       twipsRect(360, 3240, 5295, 3528));
+  drawingWildcardLabel = place(new QLabel("Wildcard", client), "drawingWildcardLabel",
+                               twipsRect(360, 6960, 1455, 375));
+  drawingWildcardLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  drawingWildcard = place(new QLineEdit(QString::fromUtf8(kDrawingWildcard), client),
+                          "drawingWildcard", twipsRect(1320, 6960, 4335, 285));
+  refreshDrawingsButton = place(new Button("Refresh List", client), "refreshDrawingsButton",
+                                twipsRect(1680, 7440, 1815, 615));
+  extractButton = place(new Button("Extract Text !", client), "extractButton",
+                        twipsRect(3840, 7440, 1815, 615));
+  countButton =
+      place(new Button("Count Words", client), "countButton", twipsRect(1680, 8280, 1815, 615));
+  includeCoordinates = place(new CheckBox("Include Coordinates (X,Y)", 0, client),
+                             "includeCoordinates", twipsRect(3720, 8280, 2055, 495));
+  for (QPushButton* button : {refreshDrawingsButton, extractButton, countButton})
+    button->setFont(tahoma(9.6));
+  extractButton->setFont(tahoma(9.6, true));
+
+  connectBrowser(drawingDrives, drawingFolders, drawingFiles, drawingWildcard);
+  connect(refreshDrawingsButton, &QPushButton::clicked, drawingFiles, &FileList::refresh);
+  connect(extractButton, &QPushButton::clicked, this, &MainWindow::extractText);
+  connect(countButton, &QPushButton::clicked, this, &MainWindow::countWords);
+}
+
+void MainWindow::buildRightBrowser(QWidget* client) {
+  rebuildFrame = place(new QGroupBox("Join TXT files to re-create Translated DXF", client),
+                       "rebuildFrame", twipsRect(6480, 120, 5775, 8895));
+  textFileDrives = place(new DriveList(machine_.drives, client), "textFileDrives",
+                         twipsRect(6720, 480, 5295, 315));
+  textFileFolders =
+      place(new FolderList(client), "textFileFolders", twipsRect(6720, 960, 5295, 1770));
+  textFileSelectionHint =
+      place(new QLabel("(Use CTRL or SHIFT keys to select multiple files)", client),
+            "textFileSelectionHint", twipsRect(6840, 2880, 5295, 255));
+  textFiles = place(new FileList(std::string(kTextFileWildcard), client), "textFiles",
+                    twipsRect(6720, 3240, 5295, 2664));
+  textFileWildcardLabel = place(new QLabel("Wildcard", client), "textFileWildcardLabel",
+                                twipsRect(6720, 6240, 1455, 375));
+  textFileWildcardLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  textFileWildcard = place(new QLineEdit(QString::fromUtf8(kTextFileWildcard), client),
+                           "textFileWildcard", twipsRect(7680, 6240, 4335, 285));
+  replaceFont = place(new CheckBox("Replace Target Unicode Font:", 0, client), "replaceFont",
+                      twipsRect(6720, 6600, 3015, 375));
+  replacementFontName =
+      place(new QLineEdit(client), "replacementFontName", twipsRect(9720, 6600, 2295, 315));
+  replacementFontName->setEnabled(false);
+  fontExampleLabel = place(new QLabel("(Ex.SimSun)", client), "fontExampleLabel",
+                           twipsRect(6720, 6960, 1215, 255));
+  QPalette grey = fontExampleLabel->palette();
+  grey.setColor(QPalette::WindowText, Qt::gray);
+  fontExampleLabel->setPalette(grey);
+  refreshTextFilesButton = place(new Button("Refresh List", client), "refreshTextFilesButton",
+                                 twipsRect(8160, 7080, 1575, 615));
+  rebuildButton = place(new Button("Re-Construct DXF", client), "rebuildButton",
+                        twipsRect(9960, 7080, 2055, 615));
+  openInWordButton = place(new Button("Open with MS Word", client), "openInWordButton",
+                           twipsRect(6720, 7920, 1215, 615));
+  samePathButton =
+      place(new Button("< Same Path", client), "samePathButton", twipsRect(8160, 7920, 1575, 615));
+  for (QPushButton* button :
+       {refreshTextFilesButton, rebuildButton, openInWordButton, samePathButton})
+    button->setFont(tahoma(9.6));
+  rebuildButton->setFont(tahoma(9.6, true));
+
+  connectBrowser(textFileDrives, textFileFolders, textFiles, textFileWildcard);
+  connect(refreshTextFilesButton, &QPushButton::clicked, textFiles, &FileList::refresh);
+  connect(rebuildButton, &QPushButton::clicked, this, &MainWindow::reconstruct);
+  connect(openInWordButton, &QPushButton::clicked, this, &MainWindow::openWithWord);
+  connect(samePathButton, &QPushButton::clicked, this, &MainWindow::samePath);
+  connect(replaceFont, &QCheckBox::toggled, this, [this](bool ticked) {
+    replacementFontName->setEnabled(ticked);
+    if (ticked) replacementFontName->setFocus();
+  });
+}
+
+void MainWindow::buildMenus() {
+  auto action = [this](QMenu* menu, const char* caption, const char* name) {
+    QAction* entry = menu->addAction(caption);
+    entry->setObjectName(name);
+    return entry;
+  };
+  QMenu* file = menuBar()->addMenu("&File");
+  file->setObjectName("fileMenu");
+  extractAction = action(file, "&Extract Text From DXF", "extractAction");
+  rebuildAction = action(file, "&Re-Construct DXF", "rebuildAction");
+  countAction = action(file, "&Count Words", "countAction");
+  exitAction = action(file, "E&xit", "exitAction");
+  QMenu* setup = menuBar()->addMenu("&Setup");
+  setup->setObjectName("setupMenu");
+  optionsAction = action(setup, "&Options", "optionsAction");
+  QMenu* help = menuBar()->addMenu("&Help");
+  help->setObjectName("helpMenu");
+  documentationAction = action(help, "&Documentation", "documentationAction");
+  aboutAction = action(help, "&About", "aboutAction");
+  supportAction = action(help, "&FAQ && Support", "supportAction");
+
+  connect(extractAction, &QAction::triggered, this, &MainWindow::extractText);
+  connect(rebuildAction, &QAction::triggered, this, &MainWindow::reconstruct);
+  connect(countAction, &QAction::triggered, this, &MainWindow::countWords);
+  connect(exitAction, &QAction::triggered, this, &QWidget::close);
+  connect(optionsAction, &QAction::triggered, this, [this] { optionsDialog_->showDialog(); });
+  connect(documentationAction, &QAction::triggered, this, &MainWindow::openDocumentation);
+  connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
+  connect(supportAction, &QAction::triggered, this, &MainWindow::openSupportPage);
+}
+
+void MainWindow::connectBrowser(DriveList* drives, FolderList* folders, FileList* files,
+                                QLineEdit* pattern) {
+  connect(drives, &DriveList::driveChanged, this, [this, drives, folders](int index) {
+    if (!folders->setPath(drives->drives()[index].path))
+      messages_.show(this, Message{kDriveNotReady, "", Icon::None});
+  });
+  connect(folders, &FolderList::pathChanged, this, [drives, folders, files] {
+    files->setFolder(folders->path());
+    drives->showDriveOf(folders->path());
+  });
+  connect(pattern, &QLineEdit::textChanged, files,
+          [files](const QString& text) { files->setPattern(utf8(text)); });
+}
+
+void MainWindow::applySettingsFile() {
+  SettingsTargets targets{
+      [this](const std::string& path) { return drawingFolders->setPath(path); },
+      [this](const std::string& path) { return textFileFolders->setPath(path); },
+      [this](int value) { optionsDialog_->ignoreWordsWithDigits->setValue(value); },
+      [this](int value) { optionsDialog_->mtext->setValue(value); },
+      [this](int value) { optionsDialog_->dtext->setValue(value); },
+      [this](int value) { optionsDialog_->otherObjects->setValue(value); },
+  };
+  reserved_ = loadSettings(machine_.settings, machine_.homeFolder, targets);
+}
+
+void MainWindow::saveSettings() {
+  try {
+    lexdraft::saveSettings(machine_.settings.filePath, currentSettings());
+  } catch (const std::exception& e) {
+    messages_.show(this, Message{std::string("The settings could not be saved.\r\n") + e.what(), "",
+                                 Icon::Exclamation});
+  }
+}
+
+Options MainWindow::currentOptions() const {
+  Options options;
+  options.ignoreWordsWithDigits = optionsDialog_->ignoreWordsWithDigits->value();
+  options.mtext = optionsDialog_->mtext->value();
+  options.dtext = optionsDialog_->dtext->value();
+  options.leader = optionsDialog_->leader->value();
+  options.otherObjects = optionsDialog_->otherObjects->value();
+  options.includeCoordinates = includeCoordinates->value();
+  options.replaceFont = replaceFont->value();
+  options.replacementFontName = utf8(replacementFontName->text());
+  return options;
+}
+
+SavedSettings MainWindow::currentSettings() const {
+  return SavedSettings{drawingFolders->path(),
+                       textFileFolders->path(),
+                       optionsDialog_->ignoreWordsWithDigits->value(),
+                       optionsDialog_->mtext->value(),
+                       optionsDialog_->dtext->value(),
+                       optionsDialog_->otherObjects->value(),
+                       reserved_};
+}
+
+StatusWindow& MainWindow::statusWindow() {
+  if (!statusWindow_) {
+    statusWindow_ = new StatusWindow(this);
+    connect(statusWindow_, &StatusWindow::left, this, &MainWindow::comeForward);
+  }
+  return *statusWindow_;
+}
+
+StatusWindow* MainWindow::existingStatusWindow() const {
+  return statusWindow_;
+}
+
+AboutBox* MainWindow::aboutBox() const {
+  return aboutBox_;
+}
+
+void MainWindow::comeForward() {
+  setEnabled(true);
+  raise();
+  activateWindow();
+}
+
+void MainWindow::extractText() {
+  WindowInterface ui(*this);
+  extractSelection(drawingFolders->path(), drawingFiles->entries(), currentOptions(), ansi_, ui);
+}
+
+void MainWindow::reconstruct() {
+  WindowInterface ui(*this);
+  reconstructSelection(textFileFolders->path(), textFiles->entries(), currentOptions(), ansi_, ui);
+}
+
+void MainWindow::countWords() {
+  WindowInterface ui(*this);
+  countSelection(drawingFolders->path(), drawingFiles->entries(), currentOptions(), ansi_,
+                 machine_.groupingSeparator, ui);
+}
+
+void MainWindow::openWithWord() {
+  WindowInterface ui(*this);
+  openSelectionInWord(textFileFolders->path(), textFiles->entries(), ui,
+                      [this](const std::string& docPath) { desktop_.openFile(docPath); });
+}
+
+void MainWindow::samePath() {
+  textFileDrives->setDrive(drawingDrives->drive());
+  textFileFolders->setPath(drawingFolders->path());
+}
+
+void MainWindow::showAbout() {
+  if (!aboutBox_) {
+    QFileInfo folder(local(machine_.programFolder));
+    std::string text = aboutText(LEXDRAFT_VERSION, utf8(generalDate(folder.lastModified())));
+    aboutBox_ = new AboutBox(displayText(text), this);
+    connect(aboutBox_, &AboutBox::left, this, &MainWindow::comeForward);
+    connect(aboutBox_, &AboutBox::homePageClicked, this,
+            [this] { desktop_.open(QUrl(QString::fromStdString(machine_.homePage))); });
+    connect(aboutBox_, &AboutBox::supportPageClicked, this, &MainWindow::openSupportPage);
+    QRect area = screen()->availableGeometry();
+    aboutBox_->move(area.center() - aboutBox_->rect().center());
+  }
+  aboutBox_->show();
+  aboutBox_->raise();
+  aboutBox_->activateWindow();
+}
+
+void MainWindow::openDocumentation() {
+  desktop_.openFile(joinPath(machine_.programFolder, "Lexdraft.pdf"));
+}
+
+void MainWindow::openSupportPage() {
+  desktop_.open(QUrl(QString::fromStdString(machine_.supportPage)));
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    QRect area = screen()->availableGeometry();
+    move(area.center() - frameGeometry().center() + pos());
+  }
+  QMainWindow::showEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  saveSettings();
+  // Every other window closes with the main window.
+  if (statusWindow_) statusWindow_->hide();
+  if (aboutBox_) aboutBox_->hide();
+  optionsDialog_->hide();
+  event->accept();
+}
+
+}  // namespace lexdraft::gui

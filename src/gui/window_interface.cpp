@@ -1,0 +1,54 @@
+#include "window_interface.h"
+
+#include "gui/file_list.h"
+#include "gui/main_window.h"
+#include "gui/status_window.h"
+#include "shell/missing_identifiers.h"
+
+namespace lexdraft::gui {
+
+void WindowInterface::replaceLog(std::string_view text) {
+  main_.statusWindow().replaceLog(text);
+}
+
+void WindowInterface::appendLog(std::string_view text) {
+  main_.statusWindow().appendLog(text);
+}
+
+void WindowInterface::showStatusWindow() {
+  main_.statusWindow().showWindow();
+}
+
+void WindowInterface::hideStatusWindow() {
+  if (StatusWindow* status = main_.existingStatusWindow()) status->hide();
+}
+
+void WindowInterface::repaintStatusWindow() {
+  if (StatusWindow* status = main_.existingStatusWindow()) status->repaintNow();
+}
+
+void WindowInterface::setCloseButtonVisible(bool visible) {
+  main_.statusWindow().setCloseButtonVisible(visible);
+}
+
+Answer WindowInterface::askYesNo(const Message& question, Answer defaultAnswer) {
+  return main_.messages().ask(&main_, question, defaultAnswer);
+}
+
+void WindowInterface::showMessage(const Message& message) {
+  main_.messages().show(&main_, message);
+}
+
+void WindowInterface::reportMissingIdentifiers(const std::vector<std::string>& identifiers) {
+  if (!identifiers.empty()) showMessage(missingIdentifiersMessage(identifiers));
+}
+
+void WindowInterface::refreshDrawingList() {
+  main_.drawingFiles->refresh();
+}
+
+void WindowInterface::refreshTextFileList() {
+  main_.textFiles->refresh();
+}
+
+}  // namespace lexdraft::gui

@@ -1,0 +1,32 @@
+// The desktop program's side of the commands' user interface: the status window, message boxes
+// through the window's message service, and the refresh of the file lists.
+#pragma once
+
+#include "commands/user_interface.h"
+
+namespace lexdraft::gui {
+
+class MainWindow;
+
+class WindowInterface : public UserInterface {
+ public:
+  explicit WindowInterface(MainWindow& main) : main_(main) {}
+
+  void replaceLog(std::string_view text) override;
+  void appendLog(std::string_view text) override;
+  void showStatusWindow() override;
+  void hideStatusWindow() override;
+  void repaintStatusWindow() override;
+  void setCloseButtonVisible(bool visible) override;
+  Answer askYesNo(const Message& question, Answer defaultAnswer) override;
+  void showMessage(const Message& message) override;
+  // One message for the pair, however many identifiers are missing.
+  void reportMissingIdentifiers(const std::vector<std::string>& identifiers) override;
+  void refreshDrawingList() override;
+  void refreshTextFileList() override;
+
+ private:
+  MainWindow& main_;
+};
+
+}  // namespace lexdraft::gui

@@ -1,0 +1,147 @@
+// "lexdraft count", run in-process.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "count_cli.h"
+#include "support/test_support.h"
+
+namespace lexdraft {
+namespace {
+
+using testing::crlfLines;
+using testing::TempDir;
+using testing::writeFile;
+
+using testing::CliRun;
+
+CliRun runCount(std::vector<std::string> args) {
+  args.insert(args.begin(), "count");
+  return testing::runLexdraft(args);
+}
+
+class CountCli : public ::testing::Test {
+ protected:
+  // The grouping character comes from the user's locale; the tests want the plain one.
+  void SetUp() override { setenv("LC_ALL", "C", 1); }
+
+  // One MTEXT, one TEXT and one dimension text, in AC1021.
+  std::string plan() {
+    std::string path = dir.file("plan.dxf");
+    writeFile(path, crlfLines({"  0", "SECTION",
+                               "  2", "HEADER",
+                               "  9", "$ACADVER",
+                               "  1", "AC1021",
+                               "  0", "ENDSEC",
+                               "  0", "SECTION",
+                               "  2", "ENTITIES",
+                               "  0", "MTEXT",
+                               "100", "AcDbEntity",
+                               "100", "AcDbMText",
+                               "  1", "{\\fArial;Room 101}\\PFloor plan",
+                               "  0", "TEXT",
+                               "100", "AcDbEntity",
+                               "100", "AcDbText",
+                               "  1", "Exit",
+                               "  0", "DIMENSION",
+                               "100", "AcDbEntity",
+                               "100", "AcDbDimension",
+                               "  1", "Gap",
+                               "  0", "ENDSEC",
+                               "  0", "EOF"}));
+    return path;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(CountCli, PrintsTheLog) {
+  std::string path = plan();
+  CliRun run = runCount({path, path});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Counting Words Within Text From Files:\n" + path + "   -   Word count: 4\n" +
+                         path + "   -   Word count: 4\nTotal Word count: 8\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(CountCli, OptionsChooseWhatIsCounted) {
+  std::string path = plan();
+  const struct {
+    std::vector<std::string> options;
+    std::uint64_t words;
+  } cases[] = {
+      {{}, 4},  // room, floor, plan, exit
+      {{"--count-numbers"}, 5},
+      {{"--ignore-numbers"}, 4},
+      {{"--no-mtext"}, 1},
+      {{"--no-dtext"}, 3},
+      {{"--other"}, 5},
+      {{"--other", "--count-numbers", "--no-mtext", "--no-dtext"}, 6},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.push_back("--json");
+    args.push_back(path);
+    CliRun run = runCount(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"totalWords\": " + std::to_string(c.words) + "}"), std::string::npos)
+        << run.out;
+  }
+}
+
+TEST_F(CountCli, JsonInsteadOfTheLog) {
+  std::string path = plan();
+  std::string odd = dir.file("we\"ird\\name\tx.dxf");
+  std::filesystem::copy_file(path, odd);
+  CliRun run = runCount({"--json", path, odd});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string escaped = dir.path().string() + "/we\\\"ird\\\\name\\tx.dxf";
+  EXPECT_EQ(run.out, "{\"drawings\": [{\"path\": \"" + path + "\", \"words\": 4}, {\"path\": \"" +
+                         escaped + "\", \"words\": 4}], \"totalWords\": 8}\n");
+}
+
+TEST_F(CountCli, FailureGoesToStandardError) {
+  std::string path = plan();
+  std::string dwg = dir.file("plan.dwg");
+  writeFile(dwg, std::string("AC1027\0\0", 8));
+  for (bool json : {false, true}) {
+    std::vector<std::string> args = {path, dwg};
+    if (json) args.insert(args.begin(), "--json");
+    CliRun run = runCount(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(dwg + ": this is a DWG file"), std::string::npos) << run.err;
+    if (json) {
+      EXPECT_EQ(run.out, "");
+    }
+  }
+}
+
+TEST_F(CountCli, UsageErrors) {
+  std::string path = plan();
+  EXPECT_EQ(runCount({}).status, 2);
+  EXPECT_EQ(runCount({dir.file("missing.dxf")}).status, 2);
+  EXPECT_EQ(runCount({"--codepage", "no-such-page", path}).status, 2);
+  EXPECT_EQ(runCount({"--ignore-numbers", "--count-numbers", path}).status, 0);  // last one wins
+}
+
+TEST_F(CountCli, CodePageOption) {
+  std::string path = dir.file("old.dxf");
+  // The Cyrillic bytes are characters of either page; the escaped U+0416 is a word of its own
+  // only where the page lacks it.
+  writeFile(path, crlfLines({"  9", "$ACADVER", "  1", "AC1015", "AcDbText", "  1",
+                             "\xCF\xF0\xE8\xE2\xE5\xF2 \\U+0416 ok"}));
+  EXPECT_NE(runCount({"--json", path}).out.find("\"totalWords\": 2}"), std::string::npos);
+  EXPECT_NE(runCount({"--json", "--codepage", "windows-1251", path}).out.find("\"totalWords\": 1}"),
+            std::string::npos);
+}
+
+TEST(DigitGroupingSeparator, CommaWhereTheLocaleHasNone) {
+  EXPECT_EQ(digitGroupingSeparator("C"), ",");
+  EXPECT_EQ(digitGroupingSeparator("POSIX"), ",");
+  EXPECT_EQ(digitGroupingSeparator("xx_NOWHERE.UTF-8"), ",");
+}
+
+}  // namespace
+}  // namespace lexdraft

@@ -1,0 +1,206 @@
+// The Count Words command as the windows see it: the status log, the status window, messages.
+#include "commands/count_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/test_support.h"
+
+namespace lexdraft {
+namespace {
+
+using testing::corpusFile;
+using testing::crlfLines;
+using testing::RecordingInterface;
+using testing::TempDir;
+using testing::writeFile;
+
+// A drawing with one TEXT object per value.
+std::string drawingWithTexts(const std::vector<std::string>& values, const char* ver = "AC1021") {
+  std::vector<std::string> lines = {"  0",      "SECTION", "  2", "HEADER",  "  9",
+                                    "$ACADVER", "  1",     ver,   "  0",     "ENDSEC",
+                                    "  0",      "SECTION", "  2", "ENTITIES"};
+  for (const std::string& value : values) {
+    for (const char* line : {"  0", "TEXT", "100", "AcDbEntity", "100", "AcDbText", "  1"})
+      lines.push_back(line);
+    lines.push_back(value);
+  }
+  for (const char* line : {"  0", "ENDSEC", "  0", "EOF"}) lines.push_back(line);
+  return crlfLines(lines);
+}
+
+CountResult runCount(const std::string& folder, const std::vector<FileEntry>& entries,
+                     RecordingInterface& ui, const Options& options = {}) {
+  return countSelection(folder, entries, options, CodePage::windows1252(), ",", ui);
+}
+
+TEST(CountSelection, LogsEachDrawingAndTheTotal) {
+  TempDir dir;
+  writeFile(dir.file("a.dxf"), drawingWithTexts({"Hello world", "Third"}));
+  writeFile(dir.file("b.dxf"), drawingWithTexts({"One\\Ptwo", "x"}, "AC1015"));
+  writeFile(dir.file("c.dxf"), drawingWithTexts({"not chosen"}));
+  RecordingInterface ui;
+  CountResult result =
+      runCount(dir.path().string(), {{"a.dxf", true}, {"c.dxf", false}, {"b.dxf", true}}, ui);
+  const std::string folder = dir.path().string();
+  EXPECT_EQ(ui.log, "Counting Words Within Text From Files:\r\n" + folder +
+                        "/a.dxf   -   Word count: 3\r\n" + folder +
+                        "/b.dxf   -   Word count: 3\r\nTotal Word count: 6\r\n");
+  EXPECT_TRUE(ui.statusVisible);
+  EXPECT_TRUE(ui.closeButtonVisible);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_FALSE(result.outcome.failed);
+  EXPECT_EQ(result.outcome.completed, 2u);
+  ASSERT_EQ(result.drawings.size(), 2u);
+  EXPECT_EQ(result.drawings[1].path, folder + "/b.dxf");
+  EXPECT_EQ(result.drawings[1].words, 3u);
+  EXPECT_EQ(result.totalWords, 6u);
+}
+
+TEST(CountSelection, ProgressDotsFollowThePath) {
+  TempDir dir;
+  // 25 segments: two dots.
+  writeFile(dir.file("plan.dxf"), drawingWithTexts(std::vector<std::string>(25, "word")));
+  RecordingInterface ui;
+  runCount("", {{dir.file("plan.dxf"), true}}, ui);
+  EXPECT_EQ(ui.log, "Counting Words Within Text From Files:\r\n" + dir.file("plan.dxf") +
+                        "..   -   Word count: 25\r\nTotal Word count: 25\r\n");
+  EXPECT_EQ(ui.repaints, 2);
+}
+
+TEST(CountSelection, LargeCountsAreShownInFull) {
+  TempDir dir;
+  std::string many;
+  for (int i = 0; i < 40'000; ++i) many += "w ";
+  writeFile(dir.file("big.dxf"), drawingWithTexts({many}));
+  writeFile(dir.file("two.dxf"), drawingWithTexts({"a b"}));
+  RecordingInterface ui;
+  CountResult result =
+      countSelection("", {{dir.file("big.dxf"), true}, {dir.file("two.dxf"), true}}, {},
+                     CodePage::windows1252(), ".", ui);
+  EXPECT_NE(ui.log.find("big.dxf   -   Word count: 40.000\r\n"), std::string::npos) << ui.log;
+  EXPECT_NE(ui.log.find("Total Word count: 40.002\r\n"), std::string::npos) << ui.log;
+  EXPECT_EQ(result.totalWords, 40'002u);
+}
+
+TEST(CountSelection, NothingChosen) {
+  RecordingInterface ui;
+  CountResult result = runCount("/nowhere", {{"a.dxf", false}}, ui);
+  EXPECT_EQ(ui.log, "Counting Words Within Text From Files:\r\nTotal Word count: 0\r\n");
+  EXPECT_FALSE(ui.statusVisible);
+  EXPECT_TRUE(ui.closeButtonVisible);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Please select at least one file from the left-hand file list.");
+  EXPECT_EQ(ui.messages[0].title, "");
+  EXPECT_EQ(ui.messages[0].icon, Icon::None);
+  EXPECT_TRUE(result.outcome.nothingSelected);
+  EXPECT_FALSE(result.outcome.failed);
+}
+
+TEST(CountSelection, MissingDrawingCountsZero) {
+  TempDir dir;
+  RecordingInterface ui;
+  CountResult result = runCount("", {{dir.file("gone.dxf"), true}}, ui);
+  EXPECT_FALSE(result.outcome.failed);
+  EXPECT_EQ(result.totalWords, 0u);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("gone.dxf")));
+}
+
+TEST(CountSelection, DrawingThatCannotBeCountedStopsTheCommand) {
+  TempDir dir;
+  writeFile(dir.file("good.dxf"), drawingWithTexts({"fine words"}));
+  writeFile(dir.file("after.dxf"), drawingWithTexts({"never counted"}));
+  writeFile(dir.file("version.dxf"), drawingWithTexts({"x"}, "ACxyz"));
+  writeFile(dir.file("drawing.dwg"), std::string("AC1032\0\0\0\0\0\0", 12) + "binary");
+  std::filesystem::create_directory(dir.file("folder.dxf"));
+  const struct {
+    std::string path;
+    std::string cause;
+  } cases[] = {
+      {corpusFile("bad/binary_r2000.dxf"), "binary DXF"},
+      {corpusFile("bad/utf16le_bom_utf-8.dxf"), "UTF-16"},
+      {dir.file("drawing.dwg"), "DWG"},
+      {dir.file("version.dxf"), "line 8: the $ACADVER value \"ACxyz\" is not a version number"},
+      {dir.file("folder.dxf"), "cannot open the file"},
+  };
+  for (const auto& c : cases) {
+    RecordingInterface ui;
+    CountResult result = runCount(
+        "", {{dir.file("good.dxf"), true}, {c.path, true}, {dir.file("after.dxf"), true}}, ui);
+    EXPECT_TRUE(result.outcome.failed) << c.path;
+    EXPECT_FALSE(ui.statusVisible) << c.path;
+    ASSERT_EQ(ui.messages.size(), 1u) << c.path;
+    const std::string& text = ui.messages[0].text;
+    EXPECT_TRUE(text.starts_with("The word count stopped at a drawing that cannot be counted.\r\n" +
+                                 c.path))
+        << text;
+    EXPECT_NE(text.find(c.cause), std::string::npos) << text;
+    ASSERT_EQ(result.drawings.size(), 1u) << c.path;  // the good one, counted before
+    EXPECT_EQ(ui.log.find("after.dxf"), std::string::npos) << ui.log;
+    EXPECT_EQ(ui.log.find("Total Word count"), std::string::npos) << ui.log;
+  }
+}
+
+TEST(CountSelection, OldDrawingsAreDecodedAsAnsi) {
+  TempDir dir;
+  // In AC1015 the byte E9 is "é", which separates without being a word; read as UTF-8 it would
+  // be U+FFFD, a word of its own.
+  writeFile(dir.file("old.dxf"), drawingWithTexts({"caf\xE9 na\xEFve"}, "AC1015"));
+  writeFile(dir.file("new.dxf"), drawingWithTexts({"caf\xC3\xA9 na\xC3\xAFve"}, "AC1032"));
+  RecordingInterface ui;
+  CountResult result = runCount("", {{dir.file("old.dxf"), true}, {dir.file("new.dxf"), true}}, ui);
+  ASSERT_EQ(result.drawings.size(), 2u);
+  EXPECT_EQ(result.drawings[0].words, 3u);
+  EXPECT_EQ(result.drawings[1].words, 3u);
+}
+
+// Every corpus drawing is counted or refused with a message that names it; none brings the
+// command down.
+TEST(CountSelection, WholeCorpus) {
+  if (!testing::corpusAvailable()) GTEST_SKIP() << "no corpus";
+  std::size_t counted = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(corpusFile(""))) {
+    if (entry.path().extension() != ".dxf") continue;
+    std::string path = entry.path().string();
+    RecordingInterface ui;
+    CountResult result = runCount("", {{path, true}}, ui);
+    if (result.outcome.failed) {
+      ASSERT_EQ(ui.messages.size(), 1u) << path;
+      EXPECT_NE(ui.messages[0].text.find(path), std::string::npos) << ui.messages[0].text;
+    } else {
+      ++counted;
+      EXPECT_TRUE(
+          ui.log.ends_with("Total Word count: " + formatCount(result.totalWords, ",") + "\r\n"));
+    }
+  }
+  EXPECT_GT(counted, 100u);
+  // The binary file of bad/ is refused, the truncated one is counted as far as it goes.
+  RecordingInterface ui;
+  EXPECT_TRUE(runCount("", {{corpusFile("bad/binary_r2000.dxf"), true}}, ui).outcome.failed);
+  EXPECT_FALSE(runCount("", {{corpusFile("bad/truncated_supported_entities.dxf"), true}}, ui)
+                   .outcome.failed);
+}
+
+TEST(FormatCount, GroupsOfThreeDigits) {
+  const struct {
+    std::uint64_t n;
+    const char* separator;
+    const char* shown;
+  } cases[] = {
+      {0, ",", "0"},
+      {999, ",", "999"},
+      {1000, ",", "1,000"},
+      {32'767, ",", "32,767"},
+      {40'000, ",", "40,000"},
+      {1'234'567, ".", "1.234.567"},
+      {100'000, "\xE2\x80\xAF",
+       "100\xE2\x80\xAF"
+       "000"},
+      {18'446'744'073'709'551'615u, ",", "18,446,744,073,709,551,615"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatCount(c.n, c.separator), c.shown) << c.n;
+}
+
+}  // namespace
+}  // namespace lexdraft
