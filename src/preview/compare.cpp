@@ -114,20 +114,26 @@ Comparison compareDrawings(const Drawing& original, const Drawing& translation,
     const bool multiline = o->mtext != nullptr;
     Measure was = measureText(*o, valueOf(*o), originalLayouter);
     Measure now = measureText(*o, valueOf(t), originalLayouter);
-    double ratio = 0;
-    bool overflow = false;
+    const double widthRatio = was.width > 0 ? now.width / was.width : 0;
+    const bool wider = widthRatio > 1 + kWidthTolerance;
+    const bool moreLines = multiline && now.lines > was.lines;
     const bool wrapped = multiline && o->mtext->referenceWidth > 0;
-    if (wrapped) {
-      if (was.lines > 0) ratio = static_cast<double>(now.lines) / was.lines;
-      overflow = now.lines > was.lines;
-    } else if (was.width > 0) {
-      ratio = now.width / was.width;
-      overflow = ratio > 1 + kWidthTolerance || (multiline && now.lines > was.lines);
+    bool overflow = false;
+    bool ratioOfLines = false;
+    if (moreLines) {
+      overflow = true;
+      ratioOfLines = wrapped;
+    } else if (wrapped) {
+      overflow = wider && was.lines == 1 && now.lines == 1;
+    } else {
+      overflow = wider;
     }
     if (!overflow) continue;
     mark = TextMark::Overflow;
+    double ratio = widthRatio;
+    if (ratioOfLines) ratio = was.lines > 0 ? static_cast<double>(now.lines) / was.lines : 0;
     out.flagged.push_back(FlaggedText{handle, t.entity->common.layer, o->shown, t.shown,
-                                      multiline, ratio});
+                                      multiline, ratio, ratioOfLines, t.textId});
   }
   return out;
 }

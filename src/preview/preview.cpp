@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "foundations/error.h"
 #include "preview/fonts.h"
 #include "preview/model/drawing_loader.h"
-#include "preview/model/drawing_text.h"
-#include "preview/scene.h"
+#include "preview/report.h"
 
 namespace lexdraft::preview {
 namespace {
@@ -43,28 +43,44 @@ std::string defaultOutputFor(const std::string& drawing) {
   return base + "-preview.png";
 }
 
-PreviewResult runPreview(const PreviewRequest& request) {
-  if (!outputFormatFor(request.output)) {
-    throwPreviewError(request.output, 0, "the preview is written as .svg, .pdf or .png");
-  }
-  LoadOptions load{request.ansiCodePage};
-  PreviewResult result;
-  result.original = request.original ? request.original : originalBeside(request.drawing);
+PreviewPictures preparePreview(const PreviewRequest& request, bool withOriginalScene) {
+  LoadOptions load{request.codePage, request.fallbackCodePage};
+  PreviewPictures pictures;
+  pictures.original = request.original ? request.original : originalBeside(request.drawing);
   FontChooser fonts;
   Drawing drawing = loadDrawing(request.drawing, load);
+  pictures.codePage = drawing.header.decodedWith;
   SceneOptions sceneOptions;
-  std::optional<Drawing> original;
-  if (result.original) {
-    original = loadDrawing(*result.original, load);
-    TextLayouter originalLayouter(*original, fonts);
-    result.comparison = compareDrawings(*original, drawing, originalLayouter);
-    sceneOptions.marks = &result.comparison->marks;
+  if (pictures.original) {
+    Drawing original = loadDrawing(*pictures.original, load);
+    TextLayouter originalLayouter(original, fonts);
+    pictures.comparison = compareDrawings(original, drawing, originalLayouter);
+    sceneOptions.marks = &pictures.comparison->marks;
+    if (withOriginalScene) pictures.originalScene = buildScene(original, originalLayouter);
   }
   TextLayouter layouter(drawing, fonts);
-  Scene scene = buildScene(drawing, layouter, sceneOptions);
-  writeScene(scene, request.output, request.render);
-  result.itemsDrawn = scene.items.size();
-  result.extents = scene.extents;
+  pictures.drawing = buildScene(drawing, layouter, sceneOptions);
+  return pictures;
+}
+
+PreviewResult runPreview(const PreviewRequest& request) {
+  PreviewResult result;
+  result.output = request.output.empty() ? defaultOutputFor(request.drawing) : request.output;
+  // A wrong name is told before the drawings are read.
+  if (!outputFormatFor(result.output)) {
+    throw Error(result.output, 0, "the preview is written as .svg, .pdf or .png");
+  }
+  PreviewPictures pictures = preparePreview(request);
+  writeScene(pictures.drawing, result.output, request.render);
+  result.original = std::move(pictures.original);
+  result.comparison = std::move(pictures.comparison);
+  result.itemsDrawn = pictures.drawing.items.size();
+  result.extents = pictures.drawing.extents;
+  ReportHeading heading{request.drawing, result.original.value_or(""), result.output,
+                        pictures.codePage};
+  const Comparison* comparison = result.comparison ? &*result.comparison : nullptr;
+  result.report = request.report == ReportFormat::Json ? reportJson(heading, comparison)
+                                                       : reportText(heading, comparison);
   return result;
 }
 

@@ -5,10 +5,11 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPolygonF>
+#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTextLayout>
 
-#include "preview/model/drawing_text.h"
+#include "foundations/error.h"
 
 namespace lexdraft::preview {
 namespace {
@@ -171,22 +172,45 @@ void paintScene(const Scene& scene, QPainter& painter, const QRectF& target,
                 const RenderOptions& options) {
   painter.save();
   painter.fillRect(target, Qt::white);
-  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
   Affine toPage = worldToPage(scene.extents, target, options.margin);
   double lineWidth = std::max(1.0, std::max(target.width(), target.height()) / 2000.0);
-  Painter draw(painter, toPage, lineWidth);
-  for (const SceneItem& item : scene.items) std::visit(draw, item);
+  paintSceneItems(scene, painter, toPage, lineWidth, target);
+  painter.restore();
+}
+
+void paintSceneItems(const Scene& scene, QPainter& painter, const Affine& worldToDevice,
+                     double lineWidth, const QRectF& visible) {
+  painter.save();
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+  Painter draw(painter, worldToDevice, lineWidth);
+  // A zoomed-in view skips what lies outside it: texts are the costly items.
+  const QRectF room = visible.adjusted(-lineWidth, -lineWidth, lineWidth, lineWidth);
+  auto shows = [&](const SceneText& text) {
+    QPolygonF corners;
+    for (Vec2 c : pictureCorners(*text.picture, worldToDevice * text.toWorld)) {
+      corners.append(QPointF(c.x, c.y));
+    }
+    return corners.boundingRect().intersects(room);
+  };
   for (const SceneItem& item : scene.items) {
-    if (const auto* text = std::get_if<SceneText>(&item)) draw.mark(*text);
+    const auto* text = std::get_if<SceneText>(&item);
+    if (text && !shows(*text)) continue;
+    std::visit(draw, item);
+  }
+  for (const SceneItem& item : scene.items) {
+    if (const auto* text = std::get_if<SceneText>(&item); text && shows(*text)) draw.mark(*text);
   }
   painter.restore();
 }
 
 void writeScene(const Scene& scene, const std::string& path, const RenderOptions& options) {
   std::optional<OutputFormat> format = outputFormatFor(path);
-  if (!format) throwPreviewError(path, 0, "the preview is written as .svg, .pdf or .png");
-  QString file = QString::fromStdString(path);
+  if (!format) throw Error(path, 0, "the preview is written as .svg, .pdf or .png");
+  // Written aside and put in place at the end: a failed run leaves no half page behind.
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) throw Error(path, 0, file.errorString().toStdString());
   QSize size = pageSize(scene.extents, options);
+  bool painted = true;
   switch (*format) {
     case OutputFormat::Png: {
       QImage image(size, QImage::Format_RGB32);
@@ -195,23 +219,25 @@ void writeScene(const Scene& scene, const std::string& path, const RenderOptions
         QPainter painter(&image);
         paintScene(scene, painter, QRectF(QPointF(0, 0), QSizeF(size)), options);
       }
-      if (!image.save(file, "PNG")) throwPreviewError(path, 0, "the picture could not be written");
-      return;
+      painted = image.save(&file, "PNG");
+      break;
     }
     case OutputFormat::Svg: {
       QSvgGenerator svg;
-      svg.setFileName(file);
+      svg.setOutputDevice(&file);
       svg.setSize(size);
       svg.setViewBox(QRect(QPoint(0, 0), size));
       svg.setTitle(QStringLiteral("Preview"));
       QPainter painter;
-      if (!painter.begin(&svg)) throwPreviewError(path, 0, "the picture could not be written");
-      paintScene(scene, painter, QRectF(QPointF(0, 0), QSizeF(size)), options);
-      painter.end();
-      return;
+      painted = painter.begin(&svg);
+      if (painted) {
+        paintScene(scene, painter, QRectF(QPointF(0, 0), QSizeF(size)), options);
+        painter.end();
+      }
+      break;
     }
     case OutputFormat::Pdf: {
-      QPdfWriter pdf(file);
+      QPdfWriter pdf(&file);
       // The longer side is that of an A3 sheet.
       constexpr double kLongSideMm = 420;
       double k = kLongSideMm / std::max(size.width(), size.height());
@@ -220,12 +246,22 @@ void writeScene(const Scene& scene, const std::string& path, const RenderOptions
       pdf.setResolution(300);
       pdf.setTitle(QStringLiteral("Preview"));
       QPainter painter;
-      if (!painter.begin(&pdf)) throwPreviewError(path, 0, "the document could not be written");
-      paintScene(scene, painter, QRectF(0, 0, pdf.width(), pdf.height()), options);
-      painter.end();
-      return;
+      painted = painter.begin(&pdf);
+      if (painted) {
+        paintScene(scene, painter, QRectF(0, 0, pdf.width(), pdf.height()), options);
+        painter.end();
+      }
+      break;
     }
   }
+  // The file's own error says why (a full disk); a painter that would not start says nothing.
+  if (!painted || file.error() != QFileDevice::NoError) {
+    std::string cause = file.error() != QFileDevice::NoError ? file.errorString().toStdString()
+                                                             : "the page could not be drawn";
+    file.cancelWriting();
+    throw Error(path, 0, cause);
+  }
+  if (!file.commit()) throw Error(path, 0, file.errorString().toStdString());
 }
 
 }  // namespace lexdraft::preview

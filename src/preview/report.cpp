@@ -1,14 +1,14 @@
 #include "preview/report.h"
 
-#include <QString>
 #include <cstdio>
+
+#include "foundations/utf8.h"
 
 namespace lexdraft::preview {
 namespace {
 
 std::string utf8(std::u16string_view text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()))
-      .toStdString();
+  return encodeUtf8(text);
 }
 
 std::string ratioText(double ratio) {
@@ -32,7 +32,9 @@ std::string oneLine(std::u16string_view text) {
 
 }  // namespace
 
-std::string jsonString(std::string_view s) {
+std::string jsonString(std::string_view text) {
+  // File names that are not UTF-8 get U+FFFD where they are not.
+  const std::string s = isValidUtf8(text) ? std::string(text) : encodeUtf8(decodeUtf8(text));
   std::string out = "\"";
   for (unsigned char c : s) {
     switch (c) {
@@ -68,37 +70,43 @@ std::string jsonString(std::u16string_view text) {
   return jsonString(std::string_view(utf8(text)));
 }
 
-std::string reportJson(const ReportHeading& heading, const Comparison& c) {
+std::string reportJson(const ReportHeading& heading, const Comparison* c) {
   std::string out = "{\n";
   out += "  \"drawing\": " + jsonString(std::string_view(heading.drawing)) + ",\n";
-  out += "  \"original\": " + jsonString(std::string_view(heading.original)) + ",\n";
+  out += "  \"original\": " +
+         (c ? jsonString(std::string_view(heading.original)) : std::string("null")) + ",\n";
   out += "  \"output\": " + jsonString(std::string_view(heading.output)) + ",\n";
-  out += "  \"texts\": " + std::to_string(c.texts) + ",\n";
-  out += "  \"matched\": " + std::to_string(c.matched) + ",\n";
-  out += "  \"changed\": " + std::to_string(c.changed) + ",\n";
+  out += "  \"codePage\": " + jsonString(std::string_view(heading.codePage)) + ",\n";
+  if (c) {
+    out += "  \"texts\": " + std::to_string(c->texts) + ",\n";
+    out += "  \"matched\": " + std::to_string(c->matched) + ",\n";
+    out += "  \"changed\": " + std::to_string(c->changed) + ",\n";
+  }
   out += "  \"flagged\": [";
-  for (std::size_t i = 0; i < c.flagged.size(); ++i) {
-    const FlaggedText& f = c.flagged[i];
+  const std::size_t flagged = c ? c->flagged.size() : 0;
+  for (std::size_t i = 0; i < flagged; ++i) {
+    const FlaggedText& f = c->flagged[i];
     out += i == 0 ? "\n" : ",\n";
     out += "    {\"handle\": " + jsonString(f.handle) + ", \"layer\": " + jsonString(f.layer) +
            ", \"kind\": " + (f.multiline ? "\"MTEXT\"" : "\"TEXT\"") +
            ", \"original\": " + jsonString(f.original) +
            ", \"translation\": " + jsonString(f.translation) + ", \"ratio\": " + ratioText(f.ratio) +
-           "}";
+           ", \"measure\": " + (f.ratioOfLines ? "\"lines\"" : "\"width\"") + "}";
   }
-  out += c.flagged.empty() ? "]\n" : "\n  ]\n";
+  out += flagged == 0 ? "]\n" : "\n  ]\n";
   out += "}\n";
   return out;
 }
 
-std::string reportText(const ReportHeading& heading, const Comparison& c) {
+std::string reportText(const ReportHeading& heading, const Comparison* c) {
+  if (!c) return heading.drawing + ": drawn to " + heading.output + "\n";
   std::string out = heading.drawing + " compared with " + heading.original + ": " +
-                    std::to_string(c.texts) + " texts, " + std::to_string(c.changed) +
-                    " changed, " + std::to_string(c.flagged.size()) +
-                    " taking more room than their originals\n";
-  for (const FlaggedText& f : c.flagged) {
+                    std::to_string(c->texts) + " texts, " + std::to_string(c->changed) +
+                    " changed, " + std::to_string(c->flagged.size()) +
+                    " taking more room than their originals; drawn to " + heading.output + "\n";
+  for (const FlaggedText& f : c->flagged) {
     out += "  " + (f.handle.empty() ? std::string("(no handle)") : utf8(f.handle)) + "  layer " +
-           utf8(f.layer) + "  " + (f.multiline ? "lines x" : "width x") + ratioText(f.ratio) +
+           utf8(f.layer) + "  " + (f.ratioOfLines ? "lines x" : "width x") + ratioText(f.ratio) +
            "\n    original:    " + oneLine(f.original) + "\n    translation: " +
            oneLine(f.translation) + "\n";
   }

@@ -260,4 +260,15 @@ Scene buildScene(const Drawing& drawing, const TextLayouter& layouter,
   return Builder(drawing, layouter, options).run();
 }
 
+Bounds textBounds(const Scene& scene, std::uint32_t textId) {
+  Bounds bounds;
+  for (const SceneItem& item : scene.items) {
+    const auto* text = std::get_if<SceneText>(&item);
+    if (!text || text->textId != textId) continue;
+    for (Vec2 corner : pictureCorners(*text->picture, text->toWorld)) bounds.add(corner);
+    break;
+  }
+  return bounds;
+}
+
 }  // namespace lexdraft::preview

@@ -155,16 +155,16 @@ TEST(Report, JsonListsFlaggedTextsWithEscapes) {
   c.matched = 3;
   c.changed = 2;
   c.flagged.push_back({u"1F", u"Text", u"Say \"hi\"", u"Di \u00ABhola\u00BB\nahora", false, 1.25});
-  std::string json = reportJson({"X-trans.dxf", "X.dxf", "X-trans.png"}, c);
+  std::string json = reportJson({"X-trans.dxf", "X.dxf", "X-trans.png", "UTF-8"}, &c);
   EXPECT_NE(json.find("\"texts\": 3"), std::string::npos);
   EXPECT_NE(json.find("\"changed\": 2"), std::string::npos);
   EXPECT_NE(json.find("{\"handle\": \"1F\", \"layer\": \"Text\", \"kind\": \"TEXT\", "
                       "\"original\": \"Say \\\"hi\\\"\", \"translation\": \"Di \u00ABhola\u00BB"
-                      "\\nahora\", \"ratio\": 1.250}"),
+                      "\\nahora\", \"ratio\": 1.250, \"measure\": \"width\"}"),
             std::string::npos)
       << json;
   Comparison none;
-  EXPECT_NE(reportJson({"a", "b", "c"}, none).find("\"flagged\": []"), std::string::npos);
+  EXPECT_NE(reportJson({"a", "b", "c", "UTF-8"}, &none).find("\"flagged\": []"), std::string::npos);
   EXPECT_EQ(jsonString(std::string_view("tab\there\x01")), "\"tab\\there\\u0001\"");
 }
 

@@ -3,9 +3,11 @@
 #include <optional>
 #include <unordered_set>
 
-#include "preview/model/drawing_text.h"
-#include "preview/model/entity_parser.h"
-#include "preview/model/group_reader.h"
+#include "drawing_text.h"
+#include "entity_parser.h"
+#include "foundations/drawing_code_page.h"
+#include "foundations/error.h"
+#include "group_reader.h"
 
 namespace lexdraft::preview {
 namespace {
@@ -179,9 +181,10 @@ class Loader {
   Loader(const std::string& path, const LoadOptions& options)
       : lines_(path),
         groups_(lines_),
-        decoder_(probeDrawingVersion(path), options.ansiCodePage),
+        decoder_(probeDrawingVersion(path), options.codePage.value_or(options.fallbackCodePage)),
         parser_(decoder_),
-        sink_(drawing_, paperSpaceOwners_) {
+        sink_(drawing_, paperSpaceOwners_),
+        codePageFromDrawing_(!options.codePage) {
     drawing_.header.version = decoder_.version();
   }
 
@@ -215,6 +218,7 @@ class Loader {
     }
     closeRecord();
     sink_.flush();
+    drawing_.header.decodedWith = decoder_.codePageName();
     return std::move(drawing_);
   }
 
@@ -369,10 +373,24 @@ class Loader {
       if (g.code == 30) p.z = v;
     };
     if (variable_ == "$ACADVER" && g.code == 1) h.acadver = decoder_.decode(trimmed(g.value));
-    if (variable_ == "$DWGCODEPAGE" && g.code == 3) h.codePage = decoder_.decode(trimmed(g.value));
+    if (variable_ == "$DWGCODEPAGE" && g.code == 3) {
+      h.codePage = decoder_.decode(trimmed(g.value));
+      if (codePageFromDrawing_) useDrawingCodePage(trimmed(g.value));
+    }
     if (variable_ == "$INSBASE") point(h.insertionBase);
     if (variable_ == "$EXTMIN") point(h.extentsMin.emplace(h.extentsMin.value_or(Vec3{})));
     if (variable_ == "$EXTMAX") point(h.extentsMax.emplace(h.extentsMax.value_or(Vec3{})));
+  }
+
+  // The header comes before every name and text, so they are all read with the code page it names.
+  void useDrawingCodePage(std::string_view dwgCodePage) {
+    std::optional<std::string> name = codePageForDrawingName(dwgCodePage);
+    if (!name) return;
+    try {
+      decoder_.useCodePage(*name);
+    } catch (const Error&) {
+      // A converter this machine lacks: the fallback stays.
+    }
   }
 
   DrawingLines lines_;
@@ -391,6 +409,7 @@ class Loader {
   Block block_;
   int blockFlags_ = 0;
   std::u16string recordHandle_, recordName_;
+  bool codePageFromDrawing_ = true;
 };
 
 }  // namespace

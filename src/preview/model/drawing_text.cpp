@@ -1,9 +1,10 @@
-#include "preview/model/drawing_text.h"
+#include "drawing_text.h"
 
 #include "foundations/code_page.h"
 #include "foundations/codecs.h"
 #include "foundations/error.h"
 #include "foundations/line_reader.h"
+#include "foundations/text_escapes.h"
 #include "foundations/version_probe.h"
 
 namespace lexdraft::preview {
@@ -41,15 +42,23 @@ struct DrawingTextDecoder::CodePageHolder {
   CodePage codePage;
 };
 
-DrawingTextDecoder::DrawingTextDecoder(std::int32_t version, std::string_view ansiCodePage)
+DrawingTextDecoder::DrawingTextDecoder(std::int32_t version, std::string_view codePage)
     : version_(version),
-      ansi_(std::make_unique<CodePageHolder>(CodePageHolder{CodePage::open(ansiCodePage)})) {}
+      codePage_(std::make_unique<CodePageHolder>(CodePageHolder{CodePage::open(codePage)})) {}
 DrawingTextDecoder::~DrawingTextDecoder() = default;
 DrawingTextDecoder::DrawingTextDecoder(DrawingTextDecoder&&) noexcept = default;
 DrawingTextDecoder& DrawingTextDecoder::operator=(DrawingTextDecoder&&) noexcept = default;
 
+void DrawingTextDecoder::useCodePage(std::string_view codePage) {
+  codePage_->codePage = CodePage::open(codePage);
+}
+
+std::string DrawingTextDecoder::codePageName() const {
+  return isUtf8Version(version_) ? "UTF-8" : codePage_->codePage.name();
+}
+
 void DrawingTextDecoder::appendDecoded(std::string_view bytes, std::u16string& out) const {
-  appendDecodificar(bytes, version_, ansi_->codePage, out);
+  appendDecodedDrawingText(bytes, version_, codePage_->codePage, out);
 }
 
 std::u16string DrawingTextDecoder::decode(std::string_view bytes) const {
@@ -59,17 +68,7 @@ std::u16string DrawingTextDecoder::decode(std::string_view bytes) const {
 }
 
 std::u16string DrawingTextDecoder::decodeText(std::string_view bytes) const {
-  return resolveEscapes(decode(bytes));
-}
-
-std::u16string resolveEscapes(std::u16string_view text) {
-  std::u16string out;
-  appendUni(text, out, MalformedEscapes::KeepAsText);
-  return out;
-}
-
-void throwPreviewError(const std::string& file, std::uint64_t line, const std::string& cause) {
-  throw Error(file, line, cause);
+  return resolveEscapes(decode(bytes), MalformedEscapes::KeepAsText);
 }
 
 }  // namespace lexdraft::preview

@@ -1,6 +1,5 @@
-// The preview's only door to the shared drawing foundations: reading a drawing's lines, finding its
-// version and turning its bytes into Unicode text the way extraction does. Everything else in the
-// preview goes through these few functions.
+// The preview's door to the shared drawing foundations: reading a drawing's lines, finding its
+// version and turning its bytes into Unicode text the way extraction does.
 #pragma once
 
 #include <cstdint>
@@ -33,33 +32,32 @@ class DrawingLines {
 // is no version number (a preview draws what it can rather than stop).
 std::int32_t probeDrawingVersion(const std::string& path);
 
-// Drawing bytes -> Unicode text for one drawing: UTF-8 above version 1018, the ANSI code page
-// otherwise.
+// Drawing bytes -> Unicode text for one drawing: UTF-8 above version 1018, the drawing's code
+// page otherwise.
 class DrawingTextDecoder {
  public:
-  // The ANSI code page by ICU name ("windows-1252", ...); throws a lexdraft error when unknown.
-  DrawingTextDecoder(std::int32_t version, std::string_view ansiCodePage);
+  // The code page by ICU name ("windows-1252", ...); throws a lexdraft error when unknown.
+  DrawingTextDecoder(std::int32_t version, std::string_view codePage);
   ~DrawingTextDecoder();
   DrawingTextDecoder(DrawingTextDecoder&&) noexcept;
   DrawingTextDecoder& operator=(DrawingTextDecoder&&) noexcept;
 
+  // Decodes what follows with another code page (the one the drawing's header names); throws a
+  // lexdraft error when the name is unknown, and keeps the one it had.
+  void useCodePage(std::string_view codePage);
+  // The ICU name of the code page text is decoded with: "UTF-8" above version 1018.
+  std::string codePageName() const;
+
   std::int32_t version() const { return version_; }
   void appendDecoded(std::string_view bytes, std::u16string& out) const;
   std::u16string decode(std::string_view bytes) const;
-  // Decoded, with "\U+XXXX" escapes resolved; a malformed escape stays as it is.
+  // Decoded, with "\U+" and "\M+" escapes resolved; an escape that does not resolve stays as it is.
   std::u16string decodeText(std::string_view bytes) const;
 
  private:
   struct CodePageHolder;
   std::int32_t version_;
-  std::unique_ptr<CodePageHolder> ansi_;
+  std::unique_ptr<CodePageHolder> codePage_;
 };
-
-// Resolves "\U+XXXX" escapes; a malformed escape stays as it is.
-std::u16string resolveEscapes(std::u16string_view text);
-
-// Throws the lexdraft error type with the file, the line (0 when none) and the cause.
-[[noreturn]] void throwPreviewError(const std::string& file, std::uint64_t line,
-                                    const std::string& cause);
 
 }  // namespace lexdraft::preview

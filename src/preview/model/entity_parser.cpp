@@ -1,9 +1,9 @@
-#include "preview/model/entity_parser.h"
+#include "entity_parser.h"
 
 #include <string>
 
-#include "preview/model/group_reader.h"
-#include "preview/model/hatch_parser.h"
+#include "group_reader.h"
+#include "hatch_parser.h"
 
 namespace lexdraft::preview {
 namespace {

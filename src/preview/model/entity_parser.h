@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "preview/model/drawing.h"
-#include "preview/model/drawing_text.h"
+#include "drawing_text.h"
 
 namespace lexdraft::preview {
 

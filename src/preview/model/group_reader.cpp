@@ -1,4 +1,4 @@
-#include "preview/model/group_reader.h"
+#include "group_reader.h"
 
 #include <charconv>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "preview/model/drawing_text.h"
+#include "drawing_text.h"
 
 namespace lexdraft::preview {
 

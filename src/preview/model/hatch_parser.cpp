@@ -1,4 +1,4 @@
-#include "preview/model/hatch_parser.h"
+#include "hatch_parser.h"
 
 namespace lexdraft::preview {
 namespace {

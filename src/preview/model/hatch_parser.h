@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "preview/model/drawing.h"
-#include "preview/model/group_reader.h"
+#include "group_reader.h"
 
 namespace lexdraft::preview {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "preview/model/drawing_text.h"
+#include "foundations/text_escapes.h"
 #include "preview/model/text_codes.h"
 
 namespace lexdraft::preview {
@@ -176,13 +176,7 @@ class Parser {
         unicodeEscape();
         return;
       case u'M':
-        // "\M+nXXXX": a double-byte character of an Asian code page; shown as unknown.
-        if (i_ < v_.size() && v_[i_] == u'+') {
-          i_ = std::min(v_.size(), i_ + 6);
-          emit(u'\uFFFD');
-          return;
-        }
-        emit(letter);
+        multiByteEscape();
         return;
       default:
         emit(letter);
@@ -275,13 +269,28 @@ class Parser {
     for (char16_t c : shown) emit(c);
   }
 
+  // Escapes resolve as extraction resolves them; one that does not stays as written.
   void unicodeEscape() {
-    // i_ is past "\U"; the escape resolves as extraction resolves it.
+    // i_ is past "\U".
     std::size_t start = i_ - 2;
     std::size_t end = std::min(v_.size(), start + 7);
-    std::u16string resolved = resolveEscapes(v_.substr(start, end - start));
+    std::u16string resolved =
+        resolveEscapes(v_.substr(start, end - start), MalformedEscapes::KeepAsText);
     for (char16_t c : resolved) emit(c);
     i_ = end;
+  }
+
+  // "\M+nXXXX": a character of a double-byte code page.
+  void multiByteEscape() {
+    std::size_t start = i_ - 2;
+    if (!startsMultiByteEscape(v_, start)) {
+      emit(u'M');
+      return;
+    }
+    std::u16string_view escape = v_.substr(start, kMultiByteEscapeLength);
+    std::u16string resolved = resolveEscapes(escape, MalformedEscapes::KeepAsText);
+    for (char16_t c : resolved) emit(c);
+    i_ = start + kMultiByteEscapeLength;
   }
 
   void emit(char16_t c) {

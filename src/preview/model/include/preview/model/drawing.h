@@ -44,6 +44,7 @@ struct Header {
   std::int32_t version = 0;  // from the version probe
   std::u16string acadver;
   std::u16string codePage;  // $DWGCODEPAGE as written ("ANSI_1252")
+  std::string decodedWith;  // the ICU name of the code page its text was read with, or "UTF-8"
   Vec3 insertionBase;
   std::optional<Vec3> extentsMin, extentsMax;  // as the header claims; not trusted for drawing
 };

@@ -50,8 +50,12 @@ TEST(BulgeArc, FlattenedPolylinePointsLieOnTheArcAndKeepTheVertices) {
   expectNear(points.back(), {0, 0});
   bool passedRightmost = false, passedLeftmost = false;
   for (Vec2 p : points) {
-    if (p.x > 4) EXPECT_NEAR(length(p - Vec2{4, 1}), 1, 1e-9);
-    if (p.x < 0) EXPECT_NEAR(length(p - Vec2{0, 1}), 1, 1e-9);
+    if (p.x > 4) {
+      EXPECT_NEAR(length(p - Vec2{4, 1}), 1, 1e-9);
+    }
+    if (p.x < 0) {
+      EXPECT_NEAR(length(p - Vec2{0, 1}), 1, 1e-9);
+    }
     passedRightmost |= length(p - Vec2{5, 1}) < 1e-9;
     passedLeftmost |= length(p - Vec2{-1, 1}) < 1e-9;
     EXPECT_GE(p.x, -1 - 1e-9);

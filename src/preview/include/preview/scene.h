@@ -54,4 +54,8 @@ struct SceneOptions {
 Scene buildScene(const Drawing& drawing, const TextLayouter& layouter,
                  const SceneOptions& options = {});
 
+// Where the text numbered textId is drawn first (a block's text may be drawn many times): the
+// bounds of its box in world coordinates; empty when it is not drawn.
+Bounds textBounds(const Scene& scene, std::uint32_t textId);
+
 }  // namespace lexdraft::preview

@@ -32,6 +32,12 @@ Affine worldToPage(const Bounds& extents, const QRectF& target, double margin);
 void paintScene(const Scene& scene, QPainter& painter, const QRectF& target,
                 const RenderOptions& options);
 
+// Paints the scene's items and marks through the map from world to the painter's device, lines
+// lineWidth device pixels wide; items wholly outside visible (device) are passed over. A view
+// that zooms and pans paints with this.
+void paintSceneItems(const Scene& scene, QPainter& painter, const Affine& worldToDevice,
+                     double lineWidth, const QRectF& visible);
+
 // Writes the scene to the file in its format; throws a lexdraft error when it cannot.
 void writeScene(const Scene& scene, const std::string& path, const RenderOptions& options);
 

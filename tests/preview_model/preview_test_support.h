@@ -1,5 +1,4 @@
-// Small drawings written from group lists, a temporary folder, and the corpus for the preview
-// tests.
+// Small drawings written from group lists, and the corpus, for the preview tests.
 #pragma once
 
 #include <filesystem>
@@ -8,24 +7,12 @@
 #include <vector>
 
 #include "preview/model/drawing.h"
+#include "support/test_support.h"
 
 namespace lexdraft::preview::testing {
 
 using Groups = std::vector<std::pair<int, std::string>>;
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = ::lexdraft::testing::TempDir;
 
 // The lines of a drawing: each group as its code line and its value line.
 std::string drawingText(const Groups& groups);

@@ -1,29 +1,13 @@
 #include "preview_test_support.h"
 
-#include <gtest/gtest.h>
-
-#include <QGuiApplication>
-#include <QString>
 #include <algorithm>
-#include <fstream>
-#include <random>
 
+#include "foundations/utf8.h"
 #include "preview/model/drawing_loader.h"
 
 namespace lexdraft::preview::testing {
 
 namespace fs = std::filesystem;
-
-TempFolder::TempFolder() {
-  std::random_device random;
-  path_ = fs::temp_directory_path() / ("lexdraft-preview-test-" + std::to_string(random()));
-  fs::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
 
 std::string drawingText(const Groups& groups) {
   std::string out;
@@ -44,8 +28,7 @@ std::string entitiesDrawing(const Groups& entities, const std::string& acadver) 
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ::lexdraft::testing::writeFile(path, bytes);
 }
 
 Drawing loadText(const TempFolder& folder, const std::string& text, const std::string& name) {
@@ -55,12 +38,11 @@ Drawing loadText(const TempFolder& folder, const std::string& text, const std::s
 }
 
 std::u16string u16(const std::string& utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toStdU16String();
+  return decodeUtf8(utf8);
 }
 
 std::string utf8(std::u16string_view text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()))
-      .toStdString();
+  return encodeUtf8(text);
 }
 
 std::vector<fs::path> corpusDrawings() {
@@ -77,11 +59,3 @@ std::vector<fs::path> corpusDrawings() {
 }
 
 }  // namespace lexdraft::preview::testing
-
-int main(int argc, char** argv) {
-  // Texts are laid out with Qt's fonts, which need an application; no window is shown.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

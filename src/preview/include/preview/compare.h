@@ -12,7 +12,10 @@
 
 namespace lexdraft::preview {
 
-// A TEXT is flagged when its translation is wider than the original by more than this share.
+// A text is flagged when its translation takes more room than its original: a TEXT (or an MTEXT
+// without a reference width) wider by more than this share; an MTEXT that needs more lines at its
+// reference width, or that stays on one line but grows wider by more than this share (a title
+// block's field given a reference width far wider than its text).
 constexpr double kWidthTolerance = 0.10;
 
 // A drawn text of a drawing: in the model space, in a block, an attribute or a leader's text.
@@ -36,9 +39,11 @@ struct FlaggedText {
   std::u16string original;
   std::u16string translation;
   bool multiline = false;
-  // Translated width / original width (TEXT, MTEXT without reference width), or translated lines /
-  // original lines (MTEXT wrapped at its reference width).
+  // Translated lines / original lines when ratioOfLines, translated width / original width
+  // otherwise.
   double ratio = 0;
+  bool ratioOfLines = false;
+  std::uint32_t textId = 0;  // the text's number in the translated drawing
 };
 
 struct Comparison {

@@ -240,7 +240,9 @@ TEST(Reader, HatchBoundariesOfEveryEdgeType) {
   for (Vec2 p : hatch.loops[1]) {
     EXPECT_LE(p.y, 6 + 1e-9);
     EXPECT_GE(p.y, 5 - 1e-9);
-    if (p.y > 5 + 1e-9) EXPECT_NEAR(length(p - Vec2{5, 5}), 1, 1e-9);
+    if (p.y > 5 + 1e-9) {
+      EXPECT_NEAR(length(p - Vec2{5, 5}), 1, 1e-9);
+    }
     EXPECT_LT(p.x, 77);  // the seed point is not part of a boundary
   }
 }
