@@ -39,8 +39,8 @@ class Collector {
     }
   }
 
-  void add(const Entity& e, const TextEntity* text, const MTextEntity* mtext,
-           std::uint32_t textId, const std::u16string& owner) {
+  void add(const Entity& e, const TextEntity* text, const MTextEntity* mtext, std::uint32_t textId,
+           const std::u16string& owner) {
     std::size_t& index = counts_[owner];
     TextRecord record{&e, text, mtext, textId, owner, index++, {}};
     record.shown = shownText(record);
@@ -132,8 +132,8 @@ Comparison compareDrawings(const Drawing& original, const Drawing& translation,
     mark = TextMark::Overflow;
     double ratio = widthRatio;
     if (ratioOfLines) ratio = was.lines > 0 ? static_cast<double>(now.lines) / was.lines : 0;
-    out.flagged.push_back(FlaggedText{handle, t.entity->common.layer, o->shown, t.shown,
-                                      multiline, ratio, ratioOfLines, t.textId});
+    out.flagged.push_back(FlaggedText{handle, t.entity->common.layer, o->shown, t.shown, multiline,
+                                      ratio, ratioOfLines, t.textId});
   }
   return out;
 }

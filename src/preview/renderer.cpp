@@ -149,7 +149,8 @@ QSize pageSize(const Bounds& extents, const RenderOptions& options) {
   if (!(w > 0) && !(h > 0)) return QSize(longSide, longSide);
   // A very thin drawing still gets a page a tenth as high as it is long.
   double aspect = std::clamp(w > 0 && h > 0 ? h / w : (h > 0 ? 10.0 : 0.1), 0.1, 10.0);
-  if (aspect <= 1) return QSize(longSide, std::max(16, static_cast<int>(std::lround(longSide * aspect))));
+  if (aspect <= 1)
+    return QSize(longSide, std::max(16, static_cast<int>(std::lround(longSide * aspect))));
   return QSize(std::max(16, static_cast<int>(std::lround(longSide / aspect))), longSide);
 }
 
@@ -241,7 +242,8 @@ void writeScene(const Scene& scene, const std::string& path, const RenderOptions
       // The longer side is that of an A3 sheet.
       constexpr double kLongSideMm = 420;
       double k = kLongSideMm / std::max(size.width(), size.height());
-      pdf.setPageSize(QPageSize(QSizeF(size.width() * k, size.height() * k), QPageSize::Millimeter));
+      pdf.setPageSize(
+          QPageSize(QSizeF(size.width() * k, size.height() * k), QPageSize::Millimeter));
       pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
       pdf.setResolution(300);
       pdf.setTitle(QStringLiteral("Preview"));

@@ -90,7 +90,8 @@ std::string reportJson(const ReportHeading& heading, const Comparison* c) {
     out += "    {\"handle\": " + jsonString(f.handle) + ", \"layer\": " + jsonString(f.layer) +
            ", \"kind\": " + (f.multiline ? "\"MTEXT\"" : "\"TEXT\"") +
            ", \"original\": " + jsonString(f.original) +
-           ", \"translation\": " + jsonString(f.translation) + ", \"ratio\": " + ratioText(f.ratio) +
+           ", \"translation\": " + jsonString(f.translation) +
+           ", \"ratio\": " + ratioText(f.ratio) +
            ", \"measure\": " + (f.ratioOfLines ? "\"lines\"" : "\"width\"") + "}";
   }
   out += flagged == 0 ? "]\n" : "\n  ]\n";
@@ -107,8 +108,8 @@ std::string reportText(const ReportHeading& heading, const Comparison* c) {
   for (const FlaggedText& f : c->flagged) {
     out += "  " + (f.handle.empty() ? std::string("(no handle)") : utf8(f.handle)) + "  layer " +
            utf8(f.layer) + "  " + (f.ratioOfLines ? "lines x" : "width x") + ratioText(f.ratio) +
-           "\n    original:    " + oneLine(f.original) + "\n    translation: " +
-           oneLine(f.translation) + "\n";
+           "\n    original:    " + oneLine(f.original) +
+           "\n    translation: " + oneLine(f.translation) + "\n";
   }
   return out;
 }

@@ -198,8 +198,8 @@ class Builder {
     drawText(text, picture(e, text), ctx, rgb);
   }
 
-  void drawShape(const Entity& e, const MultiLeaderEntity& leader, const Context& ctx,
-                 const Layer*, std::uint32_t rgb) {
+  void drawShape(const Entity& e, const MultiLeaderEntity& leader, const Context& ctx, const Layer*,
+                 std::uint32_t rgb) {
     for (const auto& line : leader.lines) polyline(line, ctx.toWorld, rgb);
     if (leader.text) drawText(*leader.text, picture(e, *leader.text), ctx, rgb);
   }

@@ -160,9 +160,8 @@ std::shared_ptr<const TextPicture> TextLayouter::layOut(const Entity& entity,
       text.referenceWidth > 0 ? text.referenceWidth / (unitsPerPixel * widthFactor) : 0;
   // A width no text fills is as good as none.
   if (!(wrapWidth < kUnbounded)) wrapWidth = 0;
-  const double spacing = text.lineSpacingFactor > 0.25 && text.lineSpacingFactor < 4
-                             ? text.lineSpacingFactor
-                             : 1.0;
+  const double spacing =
+      text.lineSpacingFactor > 0.25 && text.lineSpacingFactor < 4 ? text.lineSpacingFactor : 1.0;
 
   struct PlacedLine {
     QTextLine line;
@@ -201,8 +200,8 @@ std::shared_ptr<const TextPicture> TextLayouter::layOut(const Entity& entity,
         if (runEnd > from && runStart < to) lineCap = std::max(lineCap, runCap);
         runStart = runEnd;
       }
-      lines.push_back({line, line.naturalTextWidth(), lineCap > 0 ? lineCap : cap,
-                       paragraph.alignment});
+      lines.push_back(
+          {line, line.naturalTextWidth(), lineCap > 0 ? lineCap : cap, paragraph.alignment});
       any = true;
     }
     layout->endLayout();

@@ -25,8 +25,14 @@ Groups text(const std::string& handle, const std::string& value, const std::stri
 }
 
 Groups mtext(const std::string& handle, const std::string& value, double width) {
-  return {{0, "MTEXT"}, {5, handle}, {8, "M"},  {10, "0"}, {20, "0"},
-          {40, "1"},    {41, std::to_string(width)}, {1, value}};
+  return {{0, "MTEXT"},
+          {5, handle},
+          {8, "M"},
+          {10, "0"},
+          {20, "0"},
+          {40, "1"},
+          {41, std::to_string(width)},
+          {1, value}};
 }
 
 Groups join(std::initializer_list<Groups> parts) {
@@ -40,8 +46,8 @@ class CompareTest : public ::testing::Test {
   Comparison compare(const Groups& original, const Groups& translation) {
     // Texts in UTF-8, as a drawing above AC1018 has them.
     original_ = testing::loadText(folder_, testing::entitiesDrawing(original, "AC1027"), "X.dxf");
-    translation_ = testing::loadText(folder_, testing::entitiesDrawing(translation, "AC1027"),
-                                     "X-trans.dxf");
+    translation_ =
+        testing::loadText(folder_, testing::entitiesDrawing(translation, "AC1027"), "X-trans.dxf");
     TextLayouter layouter(original_, fonts_);
     return compareDrawings(original_, translation_, layouter);
   }
@@ -61,11 +67,10 @@ TEST_F(CompareTest, WidthRatiosFlagTextsOverTenPercentWider) {
     bool changed, flagged;
   };
   const Case cases[] = {
-      {"Door", "Door", false, false},
-      {"Door", "Puerta de entrada", true, true},
+      {"Door", "Door", false, false},           {"Door", "Puerta de entrada", true, true},
       {"Section", "Secci\u00F3n", true, false},  // a little wider, within the tolerance
-      {"Window", "Fenster", true, false},       // narrower
-      {"%%u45%%d", "45%%d", false, false},  // shown the same
+      {"Window", "Fenster", true, false},        // narrower
+      {"%%u45%%d", "45%%d", false, false},       // shown the same
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.translation);
@@ -74,7 +79,7 @@ TEST_F(CompareTest, WidthRatiosFlagTextsOverTenPercentWider) {
     EXPECT_EQ(result.matched, 1u);
     EXPECT_EQ(result.changed, c.changed ? 1u : 0u);
     ASSERT_EQ(result.flagged.size(), c.flagged ? 1u : 0u);
-    TextMark expected = c.flagged ? TextMark::Overflow
+    TextMark expected = c.flagged   ? TextMark::Overflow
                         : c.changed ? TextMark::Changed
                                     : TextMark::None;
     EXPECT_EQ(result.marks.at(0), expected);
@@ -92,19 +97,51 @@ TEST_F(CompareTest, WidthRatiosFlagTextsOverTenPercentWider) {
 }
 
 TEST_F(CompareTest, WrappedMTextIsFlaggedByItsLineCount) {
-  const double words = width("aaaa bbbb") * 1.0 / QFontMetricsF(FontChooser::designFont(
-                                                       fonts_.sansFamily())).capHeight();
+  const double words = width("aaaa bbbb") * 1.0 /
+                       QFontMetricsF(FontChooser::designFont(fonts_.sansFamily())).capHeight();
   const std::string fits = std::to_string(words * 1.02);
-  Comparison same = compare(mtext("2B", "aaaa bbbb", words * 1.02),
-                            mtext("2B", "bbbb aaaa", words * 1.02));
+  Comparison same =
+      compare(mtext("2B", "aaaa bbbb", words * 1.02), mtext("2B", "bbbb aaaa", words * 1.02));
   EXPECT_EQ(same.changed, 1u);
   EXPECT_TRUE(same.flagged.empty());  // still one line
   Comparison more = compare(mtext("2B", "aaaa bbbb", words * 1.02),
                             mtext("2B", "aaaa bbbb cccc dddd", words * 1.02));
   ASSERT_EQ(more.flagged.size(), 1u);
   EXPECT_TRUE(more.flagged[0].multiline);
+  EXPECT_TRUE(more.flagged[0].ratioOfLines);
   EXPECT_DOUBLE_EQ(more.flagged[0].ratio, 2.0);
   EXPECT_EQ(utf8(more.flagged[0].translation), "aaaa bbbb cccc dddd");
+}
+
+TEST_F(CompareTest, SingleLineMTextIsFlaggedByItsWidthWhateverItsReferenceWidth) {
+  // A title block's field: a reference width far wider than any of its texts.
+  struct Case {
+    const char* original;
+    const char* translation;
+    double referenceWidth;
+    bool flagged;
+  };
+  const Case cases[] = {
+      {"Door", "Puerta de entrada", 1000, true},
+      {"Section", "Secci\u00F3n", 1000, false},  // within the tolerance
+      {"Door", "Puerta de entrada", 0, true},    // no reference width: the width as for a TEXT
+      // Two lines stay two lines: only a single line is measured by its width.
+      {"A\\Pb", "A much longer first line\\Pb", 1000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.translation);
+    Comparison result = compare(mtext("3C", c.original, c.referenceWidth),
+                                mtext("3C", c.translation, c.referenceWidth));
+    EXPECT_EQ(result.changed, 1u);
+    ASSERT_EQ(result.flagged.size(), c.flagged ? 1u : 0u);
+    EXPECT_EQ(result.marks.at(0), c.flagged ? TextMark::Overflow : TextMark::Changed);
+    if (!c.flagged) continue;
+    const FlaggedText& f = result.flagged[0];
+    EXPECT_TRUE(f.multiline);
+    EXPECT_FALSE(f.ratioOfLines);
+    double expected = width("Puerta de entrada") / width("Door");
+    EXPECT_NEAR(f.ratio, expected, expected * 0.01);
+  }
 }
 
 TEST_F(CompareTest, MatchingByHandleElseByOrderWithinTheOwner) {
@@ -116,8 +153,8 @@ TEST_F(CompareTest, MatchingByHandleElseByOrderWithinTheOwner) {
   EXPECT_EQ(byHandle.marks.at(1), TextMark::Changed);  // the second text of the translation
   EXPECT_EQ(byHandle.marks.at(0), TextMark::None);
   // No handles: the n-th text of the model space matches the n-th.
-  Comparison byOrder = compare(join({text("", "one"), text("", "two")}),
-                               join({text("", "one"), text("", "dos")}));
+  Comparison byOrder =
+      compare(join({text("", "one"), text("", "two")}), join({text("", "one"), text("", "dos")}));
   EXPECT_EQ(byOrder.matched, 2u);
   EXPECT_EQ(byOrder.marks.at(1), TextMark::Changed);
   // A handle the original does not have, and a TEXT that was an MTEXT, are not matched.

@@ -30,12 +30,16 @@ std::string drawingWith(const std::vector<std::tuple<std::string, double, double
 }
 
 Groups point(double x, double y, const std::string& layer = "0", int colour = 256) {
-  return {{0, "POINT"}, {8, layer}, {62, std::to_string(colour)}, {10, std::to_string(x)},
+  return {{0, "POINT"},
+          {8, layer},
+          {62, std::to_string(colour)},
+          {10, std::to_string(x)},
           {20, std::to_string(y)}};
 }
 
 Groups insert(const std::string& block, double x, double y, const Groups& more = {}) {
-  Groups g = {{0, "INSERT"}, {8, "0"}, {2, block}, {10, std::to_string(x)}, {20, std::to_string(y)}};
+  Groups g = {
+      {0, "INSERT"}, {8, "0"}, {2, block}, {10, std::to_string(x)}, {20, std::to_string(y)}};
   g.insert(g.end(), more.begin(), more.end());
   return g;
 }
@@ -64,7 +68,7 @@ std::vector<ScenePoint> pointsOf(const Scene& scene) {
 
 struct InsertCase {
   const char* name;
-  Groups insertGroups;     // added to INSERT B at (10, 20)
+  Groups insertGroups;         // added to INSERT B at (10, 20)
   std::vector<Vec2> expected;  // where the block's point (2, 1) lands, base point (1, 1)
 };
 
@@ -76,7 +80,8 @@ TEST(SceneInserts, TransformedInsertionPoints) {
       {"rotated a quarter turn", {{50, "90"}}, {{10, 21}}},
       {"mirrored in x", {{41, "-1"}}, {{9, 20}}},
       {"mirrored and rotated", {{41, "-2"}, {50, "180"}}, {{12, 20}}},
-      {"extrusion downward mirrors the whole reference", {{210, "0"}, {220, "0"}, {230, "-1"}},
+      {"extrusion downward mirrors the whole reference",
+       {{210, "0"}, {220, "0"}, {230, "-1"}},
        {{-11, 20}}},
       // Columns 5 apart and rows 7 apart, in the reference's rotated frame.
       {"array of 2 columns and 2 rows",
@@ -90,9 +95,9 @@ TEST(SceneInserts, TransformedInsertionPoints) {
     auto points = pointsOf(b.scene);
     ASSERT_EQ(points.size(), c.expected.size());
     for (Vec2 expected : c.expected) {
-      EXPECT_TRUE(std::any_of(points.begin(), points.end(), [&](const ScenePoint& p) {
-        return length(p.at - expected) < 1e-9;
-      })) << expected.x << "," << expected.y;
+      EXPECT_TRUE(std::any_of(points.begin(), points.end(),
+                              [&](const ScenePoint& p) { return length(p.at - expected) < 1e-9; }))
+          << expected.x << "," << expected.y;
     }
   }
 }
@@ -101,9 +106,9 @@ TEST(SceneInserts, NestedReferencesCompose) {
   // Inner: a point at (1, 0). Outer: inner at (5, 0) turned a quarter, base (0, 0).
   // Model: outer at (100, 0), scaled 2.  (1,0) -> inner turned (0,1) -> +(5,0) -> (5,1) -> x2 ->
   // (10, 2) -> +(100, 0).
-  Built b = build(drawingWith({{"Inner", 0, 0, point(1, 0)},
-                               {"Outer", 0, 0, insert("Inner", 5, 0, {{50, "90"}})}},
-                              insert("Outer", 100, 0, {{41, "2"}, {42, "2"}})));
+  Built b = build(drawingWith(
+      {{"Inner", 0, 0, point(1, 0)}, {"Outer", 0, 0, insert("Inner", 5, 0, {{50, "90"}})}},
+      insert("Outer", 100, 0, {{41, "2"}, {42, "2"}})));
   auto points = pointsOf(b.scene);
   ASSERT_EQ(points.size(), 1u);
   EXPECT_NEAR(points[0].at.x, 110, 1e-9);
@@ -121,12 +126,12 @@ TEST(SceneInserts, SelfReferenceStopsAndMissingBlocksDrawNothing) {
 }
 
 TEST(SceneLayers, LayerZeroAndByBlockTakeTheReferences) {
-  Groups layers = {{0, "LAYER"}, {2, "Red"}, {62, "1"}, {0, "LAYER"}, {2, "Blue"}, {62, "5"},
-                   {0, "LAYER"}, {2, "Off"}, {62, "-3"}, {0, "LAYER"}, {2, "Frozen"},
-                   {62, "2"}, {70, "1"}};
-  Groups content = point(0, 0, "0");           // layer 0: the reference's layer
-  Groups byBlock = point(1, 0, "Blue", 0);     // by block: the reference's colour
-  Groups own = point(2, 0, "Blue");            // its own layer's colour
+  Groups layers = {{0, "LAYER"},  {2, "Red"},   {62, "1"},  {0, "LAYER"}, {2, "Blue"},
+                   {62, "5"},     {0, "LAYER"}, {2, "Off"}, {62, "-3"},   {0, "LAYER"},
+                   {2, "Frozen"}, {62, "2"},    {70, "1"}};
+  Groups content = point(0, 0, "0");        // layer 0: the reference's layer
+  Groups byBlock = point(1, 0, "Blue", 0);  // by block: the reference's colour
+  Groups own = point(2, 0, "Blue");         // its own layer's colour
   content.insert(content.end(), byBlock.begin(), byBlock.end());
   content.insert(content.end(), own.begin(), own.end());
   Groups entities = insert("B", 0, 0, {{8, "Red"}});
@@ -148,8 +153,8 @@ TEST(SceneLayers, LayerZeroAndByBlockTakeTheReferences) {
 }
 
 TEST(SceneShapes, SolidCornerOrderAndHatchFill) {
-  Groups solid = {{0, "SOLID"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "4"}, {21, "0"},
-                  {12, "0"},    {22, "3"}, {13, "4"}, {23, "3"}};
+  Groups solid = {{0, "SOLID"}, {8, "0"},  {10, "0"}, {20, "0"}, {11, "4"},
+                  {21, "0"},    {12, "0"}, {22, "3"}, {13, "4"}, {23, "3"}};
   Built b = build(testing::entitiesDrawing(solid));
   ASSERT_EQ(b.scene.items.size(), 1u);
   const auto& fill = std::get<SceneFill>(b.scene.items[0]);

@@ -60,12 +60,8 @@ TEST_F(TextLayoutTest, TextBoxesForEachAlignment) {
     double boxWidth, boxHeight;
   };
   const Case cases[] = {
-      {0, 0, {10, 20}, w, 2},
-      {1, 0, {30 - w / 2, 20}, w, 2},
-      {2, 0, {30 - w, 20}, w, 2},
-      {4, 0, {30 - w / 2, 19}, w, 2},
-      {0, 3, {30, 18}, w, 2},
-      {0, 2, {30, 19}, w, 2},
+      {0, 0, {10, 20}, w, 2},           {1, 0, {30 - w / 2, 20}, w, 2}, {2, 0, {30 - w, 20}, w, 2},
+      {4, 0, {30 - w / 2, 19}, w, 2},   {0, 3, {30, 18}, w, 2},         {0, 2, {30, 19}, w, 2},
       {3, 0, {10, 20}, 20, 2 * 20 / w},  // aligned: the height follows the width
       {5, 0, {10, 20}, 20, 2},           // fit: the width alone
   };
@@ -136,14 +132,14 @@ TEST_F(TextLayoutTest, MTextWrapsAtItsReferenceWidth) {
     int lines;
   };
   const Case cases[] = {
-      {"aaaa bbbb cccc dddd", 0, 1},                  // no width: no wrapping
+      {"aaaa bbbb cccc dddd", 0, 1},  // no width: no wrapping
       {"aaaa bbbb cccc dddd", threeWords * 2, 1},
       {"aaaa bbbb cccc dddd", twoWords * 1.02, 2},
       {"aaaa bbbb cccc dddd", oneWord * 1.02, 4},
-      {"aaaa bbbb cccc dddd", oneWord * 0.5, 4},      // words are not cut
-      {"aaaa\\Pbbbb\\P\\Pcccc", 0, 4},                 // an empty paragraph is a line too
+      {"aaaa bbbb cccc dddd", oneWord * 0.5, 4},  // words are not cut
+      {"aaaa\\Pbbbb\\P\\Pcccc", 0, 4},            // an empty paragraph is a line too
       {"aaaa bbbb\\Pcccc dddd", twoWords * 1.02, 2},
-      {"{\\H2x;aaaa bbbb}", twoWords * 1.02, 2},      // twice as high: twice as wide
+      {"{\\H2x;aaaa bbbb}", twoWords * 1.02, 2},  // twice as high: twice as wide
   };
   for (const Case& c : cases) {
     auto picture = mtext(c.value, c.referenceWidth);
@@ -180,7 +176,7 @@ TEST_F(TextLayoutTest, MTextDirectionTurnsTheFrame) {
   auto picture = layouter_.layOut(e, m);
   ASSERT_NE(picture, nullptr);
   auto frame = pictureCorners(*picture, picture->toEntity);
-  expectPoint(frame[3], {0, 0});  // top left on the insertion point
+  expectPoint(frame[3], {0, 0});   // top left on the insertion point
   expectPoint(frame[2], {0, 10});  // the top edge runs up
 }
 

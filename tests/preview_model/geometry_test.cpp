@@ -151,8 +151,8 @@ TEST(Spline, BadKnotsFitPointsAndTooFewPoints) {
   fit.fitPoints = {{0, 0}, {1, 1}, {2, 0}, {3, 1}};
   points = flattenSpline(fit);
   for (Vec2 f : fit.fitPoints) {
-    EXPECT_TRUE(std::any_of(points.begin(), points.end(),
-                            [&](Vec2 p) { return length(p - f) < 1e-9; }));
+    EXPECT_TRUE(
+        std::any_of(points.begin(), points.end(), [&](Vec2 p) { return length(p - f) < 1e-9; }));
   }
 
   SplineData few;

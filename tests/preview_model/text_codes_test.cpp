@@ -13,17 +13,12 @@ using testing::utf8;
 
 TEST(TextCodes, SpecialCharactersAndCarets) {
   const std::pair<const char*, const char*> cases[] = {
-      {"45%%d", "45\u00B0"},
-      {"%%p0.5 %%C20", "\u00B10.5 \u00D820"},
-      {"100%%%", "100%"},
-      {"%%065BC", "ABC"},
-      {"%%u", ""},
-      {"50%", "50%"},
+      {"45%%d", "45\u00B0"}, {"%%p0.5 %%C20", "\u00B10.5 \u00D820"},
+      {"100%%%", "100%"},    {"%%065BC", "ABC"},
+      {"%%u", ""},           {"50%", "50%"},
       {"%%z", "%%z"},  // unknown: as written
-      {"a^Ib", "a b"},
-      {"a^Jb", "ab"},
-      {"x^ y", "x^y"},
-      {"end^", "end^"},
+      {"a^Ib", "a b"},       {"a^Jb", "ab"},
+      {"x^ y", "x^y"},       {"end^", "end^"},
   };
   for (auto [value, shown] : cases) {
     EXPECT_EQ(utf8(resolveTextCodes(u16(value)).text), shown) << value;

@@ -30,7 +30,12 @@ TEST(TextPlacement, EveryAlignmentPutsTheBoxWhereItsPointSays) {
       {"center middle", 1, 2, 0, {25, 19}, {35, 19}, {35, 21}},
       {"aligned: height scaled to fit between the points", 3, 0, 0, {10, 20}, {30, 20}, {30, 24}},
       {"fit: width stretched, height kept", 5, 0, 0, {10, 20}, {30, 20}, {30, 22}},
-      {"aligned ignores the vertical alignment and the rotation", 3, 3, 45, {10, 20}, {30, 20},
+      {"aligned ignores the vertical alignment and the rotation",
+       3,
+       3,
+       45,
+       {10, 20},
+       {30, 20},
        {30, 24}},
       // Rotated a quarter turn about the alignment point (30, 20): right alignment runs down.
       {"right rotated 90", 2, 0, 90, {30, 10}, {30, 20}, {28, 20}},
@@ -46,8 +51,8 @@ TEST(TextPlacement, EveryAlignmentPutsTheBoxWhereItsPointSays) {
     in.vertical = c.vertical;
     in.rotationDegrees = c.rotation;
     auto box = textBox(placeText(in, metrics), metrics);
-    for (auto [actual, expected] : {std::pair{box[0], c.start}, std::pair{box[1], c.end},
-                                    std::pair{box[2], c.topEnd}}) {
+    for (auto [actual, expected] :
+         {std::pair{box[0], c.start}, std::pair{box[1], c.end}, std::pair{box[2], c.topEnd}}) {
       EXPECT_NEAR(actual.x, expected.x, 1e-9);
       EXPECT_NEAR(actual.y, expected.y, 1e-9);
     }
@@ -96,10 +101,9 @@ TEST(TextPlacement, AlignedWithoutASecondPointOrWidthStaysAtTheFirstPoint) {
 
 TEST(MTextAttachment, AnchorsOnTheFrame) {
   // A frame 10 wide and 4 high, y downward from its top left corner.
-  const std::pair<int, Vec2> cases[] = {{1, {0, 0}}, {2, {5, 0}}, {3, {10, 0}},
-                                        {4, {0, 2}}, {5, {5, 2}}, {6, {10, 2}},
-                                        {7, {0, 4}}, {8, {5, 4}}, {9, {10, 4}},
-                                        {0, {0, 0}}, {42, {0, 0}}};
+  const std::pair<int, Vec2> cases[] = {{1, {0, 0}},  {2, {5, 0}},  {3, {10, 0}}, {4, {0, 2}},
+                                        {5, {5, 2}},  {6, {10, 2}}, {7, {0, 4}},  {8, {5, 4}},
+                                        {9, {10, 4}}, {0, {0, 0}},  {42, {0, 0}}};
   for (auto [attachment, anchor] : cases) {
     Vec2 a = attachmentAnchor(attachment, 10, 4);
     EXPECT_DOUBLE_EQ(a.x, anchor.x) << attachment;

@@ -142,8 +142,11 @@ class EntitySink {
     if (flags & 16) {
       // Polygon mesh: rows of columns, drawn as a grid.
       int rows = p.header.meshRows, columns = p.header.meshColumns;
-      if (rows > 0 && columns > 0 && static_cast<std::size_t>(rows) * columns <= p.vertices.size()) {
-        auto at = [&](int m, int n) { return BulgeVertex{xy(p.vertices[m * columns + n].point), 0}; };
+      if (rows > 0 && columns > 0 &&
+          static_cast<std::size_t>(rows) * columns <= p.vertices.size()) {
+        auto at = [&](int m, int n) {
+          return BulgeVertex{xy(p.vertices[m * columns + n].point), 0};
+        };
         for (int m = 0; m < rows; ++m) {
           std::vector<BulgeVertex> line;
           for (int n = 0; n < columns; ++n) line.push_back(at(m, n));

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string_view>
 
-#include "preview/model/drawing.h"
 #include "drawing_text.h"
+#include "preview/model/drawing.h"
 
 namespace lexdraft::preview {
 

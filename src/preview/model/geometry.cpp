@@ -13,8 +13,8 @@ template <class PointAt>
 void appendSweep(std::vector<Vec2>& out, double start, double sweep, PointAt pointAt,
                  bool withFirst) {
   if (!std::isfinite(start) || !std::isfinite(sweep)) return;
-  int segments = static_cast<int>(
-      std::clamp(std::ceil(std::abs(sweep) / kTurn * kSegmentsPerTurn), 1.0, 1.0 * kSegmentsPerTurn));
+  int segments = static_cast<int>(std::clamp(std::ceil(std::abs(sweep) / kTurn * kSegmentsPerTurn),
+                                             1.0, 1.0 * kSegmentsPerTurn));
   if (withFirst) out.push_back(pointAt(start));
   for (int i = 1; i <= segments; ++i) out.push_back(pointAt(start + sweep * i / segments));
 }
@@ -34,8 +34,8 @@ Affine Affine::rotation(double radians) {
 }
 
 Affine operator*(const Affine& o, const Affine& i) {
-  return {o.a * i.a + o.c * i.b,       o.b * i.a + o.d * i.b,       o.a * i.c + o.c * i.d,
-          o.b * i.c + o.d * i.d,       o.a * i.e + o.c * i.f + o.e, o.b * i.e + o.d * i.f + o.f};
+  return {o.a * i.a + o.c * i.b, o.b * i.a + o.d * i.b,       o.a * i.c + o.c * i.d,
+          o.b * i.c + o.d * i.d, o.a * i.e + o.c * i.f + o.e, o.b * i.e + o.d * i.f + o.f};
 }
 
 bool isDefaultExtrusion(Vec3 n) {
@@ -62,7 +62,9 @@ Affine ocsToWorld(Vec3 n, double elevation) {
 void appendArc(std::vector<Vec2>& out, Vec2 center, double radius, double start, double end) {
   appendSweep(
       out, start, counterClockwiseSweep(start, end),
-      [&](double t) { return Vec2{center.x + radius * std::cos(t), center.y + radius * std::sin(t)}; },
+      [&](double t) {
+        return Vec2{center.x + radius * std::cos(t), center.y + radius * std::sin(t)};
+      },
       true);
 }
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "preview/model/drawing.h"
 #include "group_reader.h"
+#include "preview/model/drawing.h"
 
 namespace lexdraft::preview {
 

@@ -202,7 +202,8 @@ class Parser {
     style_.bold = style_.italic = false;
     while (bar != std::u16string_view::npos) {
       std::size_t next = arg.find(u'|', bar + 1);
-      std::u16string_view option = arg.substr(bar + 1, next == arg.npos ? arg.npos : next - bar - 1);
+      std::u16string_view option =
+          arg.substr(bar + 1, next == arg.npos ? arg.npos : next - bar - 1);
       if (option.size() >= 2 && option[0] == u'b') style_.bold = option[1] == u'1';
       if (option.size() >= 2 && option[0] == u'i') style_.italic = option[1] == u'1';
       bar = next;
@@ -307,8 +308,9 @@ class Parser {
   }
 
   static bool sameStyle(const MTextRunStyle& a, const MTextRunStyle& b) {
-    bool sameColour = a.colour.has_value() == b.colour.has_value() &&
-                      (!a.colour || (a.colour->index == b.colour->index && a.colour->rgb == b.colour->rgb));
+    bool sameColour =
+        a.colour.has_value() == b.colour.has_value() &&
+        (!a.colour || (a.colour->index == b.colour->index && a.colour->rgb == b.colour->rgb));
     return sameColour && a.fontFamily == b.fontFamily && a.fontFile == b.fontFile &&
            a.bold == b.bold && a.italic == b.italic && a.height == b.height &&
            a.underline == b.underline && a.overline == b.overline && a.strikeOut == b.strikeOut &&

@@ -45,12 +45,11 @@ std::vector<Vec2> throughPoints(const std::vector<Vec2>& p, bool closed) {
     for (int k = 1; k <= kSamplesPerSpan; ++k) {
       double t = static_cast<double>(k) / kSamplesPerSpan;
       double t2 = t * t, t3 = t2 * t;
-      out.push_back(0.5 * Vec2{2 * p1.x + (-p0.x + p2.x) * t +
-                                   (2 * p0.x - 5 * p1.x + 4 * p2.x - p3.x) * t2 +
-                                   (-p0.x + 3 * p1.x - 3 * p2.x + p3.x) * t3,
-                               2 * p1.y + (-p0.y + p2.y) * t +
-                                   (2 * p0.y - 5 * p1.y + 4 * p2.y - p3.y) * t2 +
-                                   (-p0.y + 3 * p1.y - 3 * p2.y + p3.y) * t3});
+      out.push_back(
+          0.5 * Vec2{2 * p1.x + (-p0.x + p2.x) * t + (2 * p0.x - 5 * p1.x + 4 * p2.x - p3.x) * t2 +
+                         (-p0.x + 3 * p1.x - 3 * p2.x + p3.x) * t3,
+                     2 * p1.y + (-p0.y + p2.y) * t + (2 * p0.y - 5 * p1.y + 4 * p2.y - p3.y) * t2 +
+                         (-p0.y + 3 * p1.y - 3 * p2.y + p3.y) * t3});
     }
   }
   return out;

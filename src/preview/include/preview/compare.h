@@ -21,7 +21,7 @@ constexpr double kWidthTolerance = 0.10;
 // A drawn text of a drawing: in the model space, in a block, an attribute or a leader's text.
 struct TextRecord {
   const Entity* entity = nullptr;
-  const TextEntity* text = nullptr;    // one of these two
+  const TextEntity* text = nullptr;  // one of these two
   const MTextEntity* mtext = nullptr;
   std::uint32_t textId = 0;
   std::u16string owner;  // the block's key, empty for the model space
@@ -49,9 +49,9 @@ struct FlaggedText {
 struct Comparison {
   std::vector<TextMark> marks;  // by text number of the translated drawing
   std::vector<FlaggedText> flagged;
-  std::size_t texts = 0;      // drawn texts of the translation
-  std::size_t matched = 0;    // of those, found in the original
-  std::size_t changed = 0;    // of those, with another content
+  std::size_t texts = 0;    // drawn texts of the translation
+  std::size_t matched = 0;  // of those, found in the original
+  std::size_t changed = 0;  // of those, with another content
 };
 
 // How much room a text takes, measured with the original's font, height and width.

@@ -14,9 +14,10 @@ enum class ReportFormat { Text, Json };
 
 struct PreviewRequest {
   std::string drawing;
-  std::string output;                   // .svg, .pdf or .png; empty: NAME-preview.png beside it
-  std::optional<std::string> original;  // compare with this drawing; else NAME.dxf beside NAME-trans.dxf
-  std::optional<std::string> codePage;  // ICU name: overrides what the drawings name
+  std::string output;  // .svg, .pdf or .png; empty: NAME-preview.png beside it
+  std::optional<std::string>
+      original;  // compare with this drawing; else NAME.dxf beside NAME-trans.dxf
+  std::optional<std::string> codePage;            // ICU name: overrides what the drawings name
   std::string fallbackCodePage = "windows-1252";  // for drawings that name none known here
   ReportFormat report = ReportFormat::Text;
   RenderOptions render;
@@ -28,7 +29,7 @@ struct PreviewPictures {
   std::string codePage;                 // the drawing's text was read with it
   std::optional<std::string> original;  // the drawing compared with, if any
   std::optional<Comparison> comparison;
-  std::optional<Scene> originalScene;   // when asked for
+  std::optional<Scene> originalScene;  // when asked for
 };
 
 struct PreviewResult {

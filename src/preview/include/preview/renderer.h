@@ -18,8 +18,8 @@ enum class OutputFormat { Svg, Pdf, Png };
 std::optional<OutputFormat> outputFormatFor(const std::string& path);
 
 struct RenderOptions {
-  int longSide = 2000;      // pixels of a PNG or SVG along the longer side of the drawing
-  double margin = 0.03;     // of the longer side, on every edge
+  int longSide = 2000;   // pixels of a PNG or SVG along the longer side of the drawing
+  double margin = 0.03;  // of the longer side, on every edge
 };
 
 // The page for the scene's extents: the longer side as asked, the other by the drawing's shape.

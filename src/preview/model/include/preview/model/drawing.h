@@ -137,7 +137,7 @@ struct InsertEntity {
   double rotationDegrees = 0;
   int columns = 1, rows = 1;
   double columnSpacing = 0, rowSpacing = 0;
-  bool blockInWorld = false;  // a dimension's block: drawn where it stands
+  bool blockInWorld = false;       // a dimension's block: drawn where it stands
   std::vector<Entity> attributes;  // the ATTRIBs that follow it
 };
 

@@ -19,14 +19,28 @@ struct Vec3 {
   double z = 0;
 };
 
-inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-inline Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-inline Vec2 operator*(double k, Vec2 a) { return {k * a.x, k * a.y}; }
-inline double length(Vec2 a) { return std::hypot(a.x, a.y); }
-inline Vec2 xy(Vec3 p) { return {p.x, p.y}; }
+inline Vec2 operator+(Vec2 a, Vec2 b) {
+  return {a.x + b.x, a.y + b.y};
+}
+inline Vec2 operator-(Vec2 a, Vec2 b) {
+  return {a.x - b.x, a.y - b.y};
+}
+inline Vec2 operator*(double k, Vec2 a) {
+  return {k * a.x, k * a.y};
+}
+inline double length(Vec2 a) {
+  return std::hypot(a.x, a.y);
+}
+inline Vec2 xy(Vec3 p) {
+  return {p.x, p.y};
+}
 
-inline double degrees(double radians) { return radians * 180 / std::numbers::pi; }
-inline double radians(double degrees) { return degrees * std::numbers::pi / 180; }
+inline double degrees(double radians) {
+  return radians * 180 / std::numbers::pi;
+}
+inline double radians(double degrees) {
+  return degrees * std::numbers::pi / 180;
+}
 
 // x' = a x + c y + e, y' = b x + d y + f (the layout of QTransform).
 struct Affine {
