@@ -10,8 +10,7 @@ namespace {
 // Drawings smaller than this are done before a bar would mean anything.
 constexpr std::uint64_t kBarThreshold = 8u << 20;
 
-}  // namespace
-
+// Text with CR LF line ends as the platform writes it (LF).
 std::string withPlatformLineEnds(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -21,6 +20,8 @@ std::string withPlatformLineEnds(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace
 
 ConsoleInterface::ConsoleInterface(ConsoleStreams streams, AnswerMode answers)
     : streams_(streams), answers_(answers) {}

@@ -36,7 +36,7 @@ std::function<int(ConsoleStreams)> addExtractCommand(CLI::App& app) {
   cmd->add_option("DRAWING", args->drawings, "ASCII DXF drawings")
       ->required()
       ->check(CLI::ExistingFile);
-  return [args, cmd](ConsoleStreams streams) {
+  return [args](ConsoleStreams streams) {
     CodePage ansi = openCodePage(args->common);
     Options options;
     options.mtext = args->mtext;

@@ -5,9 +5,35 @@
 
 #include "foundations/codecs.h"
 #include "foundations/error.h"
+#include "scan_line_by_line.h"
 
 namespace lexdraft {
 namespace {
+
+// State carried from one line to the next; fresh for every drawing.
+struct ScannerState {
+  bool objectSelected = false;
+  bool textNext = false;
+  // Only ever compared with "  3": whether the line handled last (after a text value, the joined
+  // value) was that group code.
+  bool previousLineIsChunkCode = false;
+  bool previousLineIsSectionCode = false;  // "  2": a section name follows
+  bool inHeaderOrClasses = false;          // HEADER and CLASSES hold no texts
+  std::string chunkText;                   // group-3 chunks as read, for the next text value
+  std::uint64_t segmentCount = 0;
+  std::u16string coordText;
+  bool wantX = false;
+  bool wantY = false;
+  bool wantZ = false;
+  // Working buffers, kept to avoid an allocation per line.
+  std::u16string runText;
+  std::u16string decoded;
+  std::u16string segmentText;
+};
+
+// Writes the one skeleton line of a joined text value and its segments.
+void splitTextValue(ScannerState& state, ScanTarget& target, std::string_view value);
+void emitSegment(ScannerState& state, ScanTarget& target);
 
 enum class Marker { None, Text, MText, Leader, Other };
 
@@ -80,9 +106,20 @@ std::u16string firstSeven(std::string_view line, const CodePage& ansi) {
 }
 
 void collectCoordinates(ScannerState& state, ScanTarget& target, std::string_view line) {
-  if (state.wantX) state.coordText = u"(" + firstSeven(line, target.ansi);
-  if (state.wantY) state.coordText += u"," + firstSeven(line, target.ansi);
-  if (state.wantZ) state.coordText += u"," + firstSeven(line, target.ansi) + u")";
+  if (state.wantX) {
+    state.coordText.clear();
+    state.coordText.push_back(u'(');
+    state.coordText += firstSeven(line, target.ansi);
+  }
+  if (state.wantY) {
+    state.coordText += u",";
+    state.coordText += firstSeven(line, target.ansi);
+  }
+  if (state.wantZ) {
+    state.coordText += u",";
+    state.coordText += firstSeven(line, target.ansi);
+    state.coordText += u")";
+  }
   state.wantX = state.wantY = state.wantZ = false;
 }
 
@@ -210,12 +247,15 @@ bool isOrdinary(const ScannerState& state) {
 
 }  // namespace
 
-void scanLine(ScannerState& state, ScanTarget& target, std::string_view line) {
-  if (isOrdinary(state))
-    scanOrdinaryLine(state, target, line);
-  else
-    scanAnyLine(state, target, line);
+namespace {
+
+// A line's error without a place gets the drawing's path and the line's number.
+[[noreturn]] void rethrowAtLine(const Error& e, const AnsiLineReader& lines) {
+  if (!e.file().empty()) throw e;
+  throw Error(lines.path(), lines.lineNumber(), e.cause());
 }
+
+}  // namespace
 
 void scanDrawing(AnsiLineReader& lines, ScanTarget& target) {
   ScannerState state;
@@ -230,11 +270,24 @@ void scanDrawing(AnsiLineReader& lines, ScanTarget& target) {
         ordinary = isOrdinary(state);
       }
     } catch (const Error& e) {
-      if (!e.file().empty()) throw;
-      throw Error(lines.path(), lines.lineNumber(), e.cause());
+      rethrowAtLine(e, lines);
     }
   }
 }
+
+void scanDrawingLineByLine(AnsiLineReader& lines, ScanTarget& target) {
+  ScannerState state;
+  std::string_view line;
+  while (lines.next(line)) {
+    try {
+      scanAnyLine(state, target, line);
+    } catch (const Error& e) {
+      rethrowAtLine(e, lines);
+    }
+  }
+}
+
+namespace {
 
 void splitTextValue(ScannerState& state, ScanTarget& target, std::string_view value) {
   std::u16string& d = state.decoded;
@@ -331,4 +384,5 @@ void emitSegment(ScannerState& state, ScanTarget& target) {
   state.objectSelected = false;
 }
 
+}  // namespace
 }  // namespace lexdraft

@@ -1,4 +1,4 @@
-#include "engines/line_buffer.h"
+#include "line_buffer.h"
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #include "engines/merge.h"
 
+#include "merge_lines.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -74,8 +76,8 @@ bool isFontNameEnd(std::u16string_view c) {
   return c.size() == 1 && (c[0] == u'|' || c[0] == u';' || c[0] == u'\\');
 }
 
-}  // namespace
-
+// Appends one character of a marker line under font replacement. c is one character: one code
+// unit, or the two of a surrogate pair; next is the code unit after it (0 at the end of the line).
 void replaceFontCode(MergeState& state, const MergeContext& context, std::u16string_view c,
                      char16_t next, std::string& out) {
   if (state.fontStep > 0) {
@@ -94,6 +96,7 @@ void replaceFontCode(MergeState& state, const MergeContext& context, std::u16str
   if (c == u"\\" && next == u'f') state.fontStep = 1;
 }
 
+// Searches the text file forward for the identifier "##" + digits and appends its segment text.
 void findSegmentText(MergeState& state, const MergeContext& context, UnicodeLineReader& textFile,
                      std::u16string_view digits, std::string& out) {
   std::u16string key = u"##";
@@ -121,6 +124,8 @@ void findSegmentText(MergeState& state, const MergeContext& context, UnicodeLine
     state.missingIdentifiers.push_back(encodeUtf8(key) + "##");
   }
 }
+
+}  // namespace
 
 void mergeLine(MergeState& state, const MergeContext& context, UnicodeLineReader& textFile,
                std::u16string_view line, std::string& out) {

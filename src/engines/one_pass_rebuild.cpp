@@ -1,7 +1,8 @@
 #include "engines/one_pass_rebuild.h"
 
-#include "engines/line_buffer.h"
-#include "engines/resplit.h"
+#include "line_buffer.h"
+#include "merge_lines.h"
+#include "resplit_lines.h"
 
 namespace lexdraft {
 namespace {

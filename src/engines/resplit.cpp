@@ -1,5 +1,7 @@
 #include "engines/resplit.h"
 
+#include "resplit_lines.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>

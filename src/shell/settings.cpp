@@ -15,6 +15,20 @@
 namespace lexdraft {
 namespace {
 
+// A flag line's value: an integer with blanks around it, accepted when it is 0, 1 or 2.
+std::optional<int> parseFlagLine(std::string_view line) {
+  std::size_t begin = line.find_first_not_of(" \t");
+  if (begin == std::string_view::npos) return std::nullopt;
+  std::size_t end = line.find_last_not_of(" \t") + 1;
+  std::string_view digits = line.substr(begin, end - begin);
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  int value = 0;
+  auto [rest, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || rest != digits.data() + digits.size()) return std::nullopt;
+  if (value < 0 || value > 2) return std::nullopt;
+  return value;
+}
+
 bool writableFolder(const std::string& folder) {
   return !folder.empty() && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
@@ -57,19 +71,6 @@ SettingsLocation settingsLocation(const std::string& programFolder,
   std::error_code ignored;
   std::filesystem::create_directories(userConfigFolder, ignored);
   return {joinPath(userConfigFolder, kSettingsFileName), homeFolder};
-}
-
-std::optional<int> parseFlagLine(std::string_view line) {
-  std::size_t begin = line.find_first_not_of(" \t");
-  if (begin == std::string_view::npos) return std::nullopt;
-  std::size_t end = line.find_last_not_of(" \t") + 1;
-  std::string_view digits = line.substr(begin, end - begin);
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  int value = 0;
-  auto [rest, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || rest != digits.data() + digits.size()) return std::nullopt;
-  if (value < 0 || value > 2) return std::nullopt;
-  return value;
 }
 
 int loadSettings(const SettingsLocation& location, const std::string& fallbackFolder,

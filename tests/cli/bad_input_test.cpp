@@ -37,6 +37,11 @@ std::string textDrawing(const std::string& version, const std::string& text) {
                     "100", "AcDbText", "  1", text,      "  0", "ENDSEC",   "  0", "EOF"});
 }
 
+// The drawing up to the first occurrence of cut (included), after the header.
+std::string truncatedAfter(const std::string& drawing, const std::string& cut) {
+  return drawing.substr(0, drawing.find(cut, drawing.find("ENTITIES")) + cut.size());
+}
+
 TEST(BadInput, DrawingsFailClearlyOrGiveAResult) {
   const DrawingCase cases[] = {
       {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1A\0", 22) + randomBytes(100), 1, 1,
@@ -49,6 +54,9 @@ TEST(BadInput, DrawingsFailClearlyOrGiveAResult) {
       {"ends right after $ACADVER", "  9\r\n$ACADVER\r\n", 1, 1, "ends right after"},
       {"malformed UTF-8 in AC1027", textDrawing("AC1027", "caf\xE9 \xC3"), 0, 0, ""},
       {"malformed escape", textDrawing("AC1015", "bad \\U+12"), 1, 0, "malformed Unicode escape"},
+      {"cut off after a text group code", truncatedAfter(textDrawing("AC1015", "Hi"), "  1\r\n"), 0,
+       0, ""},
+      {"cut off inside a value", truncatedAfter(textDrawing("AC1027", "Hello"), "Hel"), 0, 0, ""},
   };
   for (const auto& c : cases) {
     TempDir dir;

@@ -113,13 +113,16 @@ TEST(CountSelection, DrawingThatCannotBeCountedStopsTheCommand) {
   writeFile(dir.file("after.dxf"), drawingWithTexts({"never counted"}));
   writeFile(dir.file("version.dxf"), drawingWithTexts({"x"}, "ACxyz"));
   writeFile(dir.file("drawing.dwg"), std::string("AC1032\0\0\0\0\0\0", 12) + "binary");
+  writeFile(dir.file("binary.dxf"),
+            std::string("AutoCAD Binary DXF\r\n\x1A\0\0\0SECTION\0\x02\0HEADER\0", 41));
+  writeFile(dir.file("utf16.dxf"), testing::utf16le(drawingWithTexts({"wide"})));
   std::filesystem::create_directory(dir.file("folder.dxf"));
   const struct {
     std::string path;
     std::string cause;
   } cases[] = {
-      {corpusFile("bad/binary_r2000.dxf"), "binary DXF"},
-      {corpusFile("bad/utf16le_bom_utf-8.dxf"), "UTF-16"},
+      {dir.file("binary.dxf"), "binary DXF"},
+      {dir.file("utf16.dxf"), "UTF-16"},
       {dir.file("drawing.dwg"), "DWG"},
       {dir.file("version.dxf"), "line 8: the $ACADVER value \"ACxyz\" is not a version number"},
       {dir.file("folder.dxf"), "cannot open the file"},

@@ -67,14 +67,14 @@ int translate(const std::string& from, const std::string& to, int encoding) {
     text += line;
     text += u"\r\n";
   }
-  std::string bytes;
-  if (encoding == 0) {
-    bytes = encodeUtf8(text);
-  } else {
-    bytes = encoding == 1 ? "\xFF\xFE" : "\xFE\xFF";
+  std::string bytes = encoding == 0   ? encodeUtf8(text)
+                      : encoding == 1 ? std::string("\xFF\xFE", 2)
+                                      : std::string("\xFE\xFF", 2);
+  if (encoding != 0) {
     for (char16_t u : text) {
       char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
-      bytes += encoding == 1 ? std::string{lo, hi} : std::string{hi, lo};
+      bytes += encoding == 1 ? lo : hi;
+      bytes += encoding == 1 ? hi : lo;
     }
   }
   testing::writeFile(to, bytes);

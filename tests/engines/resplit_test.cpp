@@ -148,7 +148,11 @@ TEST(Resplit, CopiesEverythingElse) {
 TEST(Resplit, LongValuesHaveNoLengthLimit) {
   // Far beyond position 32514, where 16-bit positions would overflow.
   std::string value;
-  for (int i = 0; value.size() < 100'000; ++i) value += "w" + std::to_string(i) + "\\P\\U+4E2D ";
+  for (int i = 0; value.size() < 100'000; ++i) {
+    value += 'w';
+    value += std::to_string(i);
+    value += "\\P\\U+4E2D ";
+  }
   std::vector<std::string> out = resplit(1015, mtext(value), "\n");
   ASSERT_GE(out.size(), 3u);
   std::string joined;

@@ -52,9 +52,9 @@ void CommandsTest::extractFromTheButtonAndFromTheMenuGiveTheSameResult() {
   std::string viaMenu = desk.root.file("menu");
   std::filesystem::create_directory(viaMenu);
   for (const std::string& folder : {desk.work, viaMenu}) {
-    desk.addDrawingTo(folder, corpusDrawing("librecad/A4_2_text.dxf"), "a4.dxf");
+    desk.addDrawingTo(folder, textsDrawing(), "a4.dxf");
     desk.addDrawingTo(folder, sampleDrawing(), "plan.DXF");
-    desk.addDrawingTo(folder, corpusDrawing("dxf-parser/mleader.dxf"), "mleader.dxf");
+    desk.addDrawingTo(folder, textsDrawing(), "mleader.dxf");
   }
   Session session(desk.setup());
   MainWindow& main = *session.main;
@@ -91,7 +91,7 @@ void CommandsTest::extractFromTheButtonAndFromTheMenuGiveTheSameResult() {
 void CommandsTest::overwriteQuestionAnsweredBothWays() {
   Desk desk;
   desk.addDrawing(sampleDrawing(), "plan.dxf");
-  desk.addDrawing(corpusDrawing("dxf-parser/mleader.dxf"), "site.dxf");
+  desk.addDrawing(textsDrawing(), "site.dxf");
   writeFile(desk.work + "/plan-trans2.txt", "old skeleton");  // one of the two targets suffices
   Session session(desk.setup());
   MainWindow& main = *session.main;
@@ -197,9 +197,9 @@ void CommandsTest::statusWindowLifecycle() {
 
 void CommandsTest::countWordsFromTheButtonAndTheMenu() {
   Desk desk;
-  desk.addDrawing(corpusDrawing("librecad/A4_2_text.dxf"), "a4.dxf");
+  desk.addDrawing(textsDrawing(), "a4.dxf");
   desk.addDrawing(sampleDrawing(), "plan.dxf");
-  desk.addDrawing(corpusDrawing("dxf-parser/mleader.dxf"), "mleader.dxf");
+  desk.addDrawing(textsDrawing(), "mleader.dxf");
   std::vector<FileEntry> chosen{{"a4.dxf", true}, {"mleader.dxf", false}, {"plan.dxf", true}};
   // What the command itself logs for the same choice and options.
   auto expectedLog = [&](const Options& options) {
@@ -312,7 +312,7 @@ void CommandsTest::reconstructFromTheButtonAndTheMenu() {
 
 void CommandsTest::missingIdentifiersComeInOneMessage() {
   Desk desk;
-  desk.addDrawing(corpusDrawing("librecad/A4_2_text.dxf"), "a4.dxf");
+  desk.addDrawing(textsDrawing(), "a4.dxf");
   Session session(desk.setup());
   MainWindow& main = *session.main;
   QVERIFY(main.drawingFolders->setPath(desk.work));
@@ -321,7 +321,7 @@ void CommandsTest::missingIdentifiersComeInOneMessage() {
   click(main.extractButton);
 
   // A CAT tool that damaged the first identifier: the text file is read forward only, so none of
-  // the 24 is found, and one message lists the first 20.
+  // the drawing's 24 is found, and one message lists the first 20.
   translate(desk.work + "/a4-trans1.txt", "##000001##", "#000001##");
   selectEntries(main.textFiles, {"a4-trans1.txt"});
   click(main.rebuildButton);

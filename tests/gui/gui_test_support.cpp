@@ -63,8 +63,8 @@ Session::~Session() {
   main.reset();
 }
 
-std::string corpusDrawing(const std::string& relative) {
-  return lexdraft::testing::corpusFile(relative);
+std::string textsDrawing() {
+  return std::string(LEXDRAFT_TEST_DATA) + "/texts.dxf";
 }
 
 std::string sampleDrawing() {

@@ -63,7 +63,8 @@ struct Session {
   ~Session();
 };
 
-std::string corpusDrawing(const std::string& relative);
+// tests/data/texts.dxf: an AC1015 drawing of 18 TEXT and 6 MTEXT objects, 24 segments.
+std::string textsDrawing();
 std::string sampleDrawing();
 
 // The user's hands. A check box is clicked on its box.

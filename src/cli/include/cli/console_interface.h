@@ -48,7 +48,4 @@ class ConsoleInterface : public UserInterface {
   unsigned unflushedWrites_ = 0;
 };
 
-// Text with CR LF line ends as the platform writes it (LF).
-std::string withPlatformLineEnds(std::string_view text);
-
 }  // namespace lexdraft

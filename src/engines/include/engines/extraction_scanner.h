@@ -35,32 +35,8 @@ struct ScanTarget {
   std::function<void()> onTenthSegment;  // after every tenth segment
 };
 
-// State carried from one line to the next; fresh for every drawing.
-struct ScannerState {
-  bool objectSelected = false;
-  bool textNext = false;
-  // Only ever compared with "  3": whether the line handled last (after a text value, the joined
-  // value) was that group code.
-  bool previousLineIsChunkCode = false;
-  bool previousLineIsSectionCode = false;  // "  2": a section name follows
-  bool inHeaderOrClasses = false;          // HEADER and CLASSES hold no texts
-  std::string chunkText;                   // group-3 chunks as read, for the next text value
-  std::uint64_t segmentCount = 0;
-  std::u16string coordText;
-  bool wantX = false;
-  bool wantY = false;
-  bool wantZ = false;
-  // Working buffers, kept to avoid an allocation per line.
-  std::u16string runText;
-  std::u16string decoded;
-  std::u16string segmentText;
-};
-
-// Runs scanLine over every line of the reader. Errors carry the drawing's path and line number.
+// Scans every line of the reader, writing one skeleton line per drawing line and an identifier
+// line and a text line per segment. Errors carry the drawing's path and line number.
 void scanDrawing(AnsiLineReader& lines, ScanTarget& target);
-void scanLine(ScannerState& state, ScanTarget& target, std::string_view line);
-// Writes the one skeleton line of a joined text value and its segments.
-void splitTextValue(ScannerState& state, ScanTarget& target, std::string_view value);
-void emitSegment(ScannerState& state, ScanTarget& target);
 
 }  // namespace lexdraft

@@ -35,7 +35,7 @@ class AnsiLineWriter {
   OutputFile file_;
 };
 
-namespace widening {
+namespace detail {
 
 inline std::uint32_t load32(const char* p) {
   std::uint32_t v;
@@ -70,13 +70,10 @@ inline void put8(char* dst, __m128i v) {
 }
 #endif
 
-}  // namespace widening
-
 // Widens n bytes to UTF-16LE code units at dst (2 * n bytes); returns whether they were all ASCII.
 // Most drawing lines are a few bytes long: rather than loop over bytes, each length class is
 // covered by two overlapping blocks.
 inline bool widenBytes(const char* src, std::size_t n, char* dst) {
-  using namespace widening;
 #if defined(__SSE2__)
   if (n >= 16) {
     __m128i any = _mm_setzero_si128();
@@ -119,6 +116,8 @@ inline bool widenBytes(const char* src, std::size_t n, char* dst) {
 #endif
 }
 
+}  // namespace detail
+
 // Writes UTF-16LE text that begins with the byte-order mark FF FE: the translation file pair.
 // Text goes straight into the file's buffer.
 class UnicodeLineWriter {
@@ -142,7 +141,7 @@ class UnicodeLineWriter {
     constexpr std::size_t kPiece = OutputFile::kBufferSize / 2;
     while (!ascii.empty()) {
       std::size_t n = std::min(ascii.size(), kPiece);
-      widenBytes(ascii.data(), n, file_.reserve(2 * n));
+      detail::widenBytes(ascii.data(), n, file_.reserve(2 * n));
       file_.advance(2 * n);
       ascii.remove_prefix(n);
     }
@@ -153,7 +152,7 @@ class UnicodeLineWriter {
     std::size_t n = bytes.size();
     if (2 * n + 4 > OutputFile::kBufferSize) return writeLongAsciiLine(bytes);
     char* dst = file_.reserve(2 * n + 4);
-    if (!widenBytes(bytes.data(), n, dst)) return false;
+    if (!detail::widenBytes(bytes.data(), n, dst)) return false;
     std::memcpy(dst + 2 * n, "\r\0\n\0", 4);
     file_.advance(2 * n + 4);
     return true;

@@ -57,7 +57,4 @@ int loadSettings(const SettingsLocation& location, const std::string& fallbackFo
 // one. Throws lexdraft::Error naming the file.
 void saveSettings(const std::string& filePath, const SavedSettings& settings);
 
-// A flag line's value: an integer with blanks around it, accepted when it is 0, 1 or 2.
-std::optional<int> parseFlagLine(std::string_view line);
-
 }  // namespace lexdraft
