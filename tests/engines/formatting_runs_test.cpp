@@ -171,20 +171,29 @@ TEST(FormattingRuns, SplitsAsTheScannerDidWhereNothingChanged) {
     std::u16string value = unchangedKindOfValue(random);
     if (!usesAmendedCodes(value)) values.push_back(value);
   }
+  // Each value as the text of an MTEXT, through the scanner: lines 7, 11, 15... of the drawing.
+  Lines drawing = {"  0", "SECTION", "  2", "ENTITIES"};
+  for (const auto& value : values)
+    drawing.insert(drawing.end(), {"  0", "MTEXT", "  1", u8(value)});
+  drawing.insert(drawing.end(), {"  0", "ENDSEC", "  0", "EOF"});
   testing::TempDir dir;
+  testing::writeFile(dir.file("d.dxf"), testing::crlfLines(drawing));
   {
+    AnsiLineReader lines(dir.file("d.dxf"));
     UnicodeLineWriter textFile(dir.file("t1.txt"));
     UnicodeLineWriter skeletonFile(dir.file("t2.txt"));
     CodePage utf8 = CodePage::utf8();
     ScanTarget target{1021, utf8, {}, textFile, skeletonFile, {}};
-    ScannerState state;
-    for (const auto& value : values) splitTextValue(state, target, encodeUtf8(value));
+    scanDrawing(lines, target);
     textFile.commit();
     skeletonFile.commit();
   }
   const Lines text = crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t1.txt"))));
-  const Lines skeleton = crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t2.txt"))));
-  ASSERT_EQ(skeleton.size(), values.size());
+  const Lines skeletonLines =
+      crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t2.txt"))));
+  ASSERT_EQ(skeletonLines.size(), drawing.size());
+  Lines skeleton;
+  for (std::size_t i = 0; i < values.size(); ++i) skeleton.push_back(skeletonLines[7 + 4 * i]);
 
   int count = 0;
   std::size_t textLine = 0;
