@@ -171,10 +171,10 @@ TEST(FormattingRuns, SplitsAsTheScannerDidWhereNothingChanged) {
     std::u16string value = unchangedKindOfValue(random);
     if (!usesAmendedCodes(value)) values.push_back(value);
   }
-  // Each value as the text of an MTEXT, through the scanner: lines 7, 11, 15... of the drawing.
+  // Each value as the text of an MTEXT, through the scanner: lines 9, 15, 21... of the drawing.
   Lines drawing = {"  0", "SECTION", "  2", "ENTITIES"};
   for (const auto& value : values)
-    drawing.insert(drawing.end(), {"  0", "MTEXT", "  1", u8(value)});
+    drawing.insert(drawing.end(), {"  0", "MTEXT", "100", "AcDbMText", "  1", u8(value)});
   drawing.insert(drawing.end(), {"  0", "ENDSEC", "  0", "EOF"});
   testing::TempDir dir;
   testing::writeFile(dir.file("d.dxf"), testing::crlfLines(drawing));
@@ -193,7 +193,7 @@ TEST(FormattingRuns, SplitsAsTheScannerDidWhereNothingChanged) {
       crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t2.txt"))));
   ASSERT_EQ(skeletonLines.size(), drawing.size());
   Lines skeleton;
-  for (std::size_t i = 0; i < values.size(); ++i) skeleton.push_back(skeletonLines[7 + 4 * i]);
+  for (std::size_t i = 0; i < values.size(); ++i) skeleton.push_back(skeletonLines[9 + 6 * i]);
 
   int count = 0;
   std::size_t textLine = 0;
