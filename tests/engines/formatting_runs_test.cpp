@@ -7,6 +7,8 @@
 
 #include "engines/extraction_scanner.h"
 #include "foundations/codecs.h"
+#include "foundations/line_reader.h"
+#include "foundations/line_writer.h"
 #include "foundations/utf8.h"
 #include "support/test_support.h"
 
@@ -171,35 +173,30 @@ TEST(FormattingRuns, SplitsAsTheScannerDidWhereNothingChanged) {
     std::u16string value = unchangedKindOfValue(random);
     if (!usesAmendedCodes(value)) values.push_back(value);
   }
-  // Each value as the text of an MTEXT, through the scanner: lines 9, 15, 21... of the drawing.
-  Lines drawing = {"  0", "SECTION", "  2", "ENTITIES"};
-  for (const auto& value : values)
-    drawing.insert(drawing.end(), {"  0", "MTEXT", "100", "AcDbMText", "  1", u8(value)});
-  drawing.insert(drawing.end(), {"  0", "ENDSEC", "  0", "EOF"});
+  // Each value is the text of a TEXT object of its own, so every one of them is split.
   testing::TempDir dir;
-  testing::writeFile(dir.file("d.dxf"), testing::crlfLines(drawing));
+  std::string drawing;
+  for (const auto& value : values) drawing += "AcDbText\r\n  1\r\n" + encodeUtf8(value) + "\r\n";
+  testing::writeFile(dir.file("d.dxf"), drawing);
   {
-    AnsiLineReader lines(dir.file("d.dxf"));
     UnicodeLineWriter textFile(dir.file("t1.txt"));
     UnicodeLineWriter skeletonFile(dir.file("t2.txt"));
     CodePage utf8 = CodePage::utf8();
     ScanTarget target{1021, utf8, {}, textFile, skeletonFile, {}};
+    AnsiLineReader lines(dir.file("d.dxf"));
     scanDrawing(lines, target);
     textFile.commit();
     skeletonFile.commit();
   }
   const Lines text = crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t1.txt"))));
-  const Lines skeletonLines =
-      crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t2.txt"))));
-  ASSERT_EQ(skeletonLines.size(), drawing.size());
-  Lines skeleton;
-  for (std::size_t i = 0; i < values.size(); ++i) skeleton.push_back(skeletonLines[9 + 6 * i]);
+  const Lines skeleton = crlfSplit(testing::fromUtf16le(testing::readFile(dir.file("t2.txt"))));
+  ASSERT_EQ(skeleton.size(), 3 * values.size());
 
   int count = 0;
   std::size_t textLine = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {
     Split split = splitWithIdentifiers(values[i], &count);
-    EXPECT_EQ(split.skeleton, skeleton[i]) << u8(values[i]);
+    EXPECT_EQ(split.skeleton, skeleton[3 * i + 2]) << u8(values[i]);
     for (const std::string& segment : split.segments) {
       ASSERT_LT(textLine + 1, text.size());
       EXPECT_EQ(text[textLine], identifier(static_cast<int>(textLine / 2 + 1)));
