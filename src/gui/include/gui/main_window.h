@@ -29,6 +29,7 @@ class FileList;
 class FolderList;
 class AboutBox;
 class OptionsDialog;
+class PreviewWindow;
 class StatusWindow;
 
 // What the window takes from the machine it runs on.
@@ -58,6 +59,7 @@ class MainWindow : public QMainWindow {
   StatusWindow* existingStatusWindow() const;
   OptionsDialog& setupDialog() { return *optionsDialog_; }
   AboutBox* aboutBox() const;
+  PreviewWindow* previewWindow() const;
 
   // The Options record as the check boxes and the font boxes hold it now.
   Options currentOptions() const;
@@ -78,6 +80,9 @@ class MainWindow : public QMainWindow {
   void reconstruct();
   // The plain count, or the analysis when the Options dialog asks for it.
   void countWords();
+  // The selected drawing, or the drawing re-constructed from the selected text file beside its
+  // original, in the preview window; from the list the user chose in last.
+  void previewDrawing();
   void openWithWord();
   void showAbout();
   void openDocumentation();
@@ -94,6 +99,7 @@ class MainWindow : public QMainWindow {
   QPushButton* refreshDrawingsButton;
   QPushButton* extractButton;
   QPushButton* countButton;
+  QPushButton* previewButton;
   CheckBox* includeCoordinates;
 
   QGroupBox* rebuildFrame;
@@ -116,6 +122,7 @@ class MainWindow : public QMainWindow {
   QAction* extractAction;
   QAction* rebuildAction;
   QAction* countAction;
+  QAction* previewAction;
   QAction* exitAction;
   QAction* optionsAction;
   QAction* documentationAction;
@@ -143,6 +150,8 @@ class MainWindow : public QMainWindow {
   OptionsDialog* optionsDialog_ = nullptr;
   QPointer<AboutBox> aboutBox_;
   SavePathChooser chooseSavePath_;
+  QPointer<PreviewWindow> previewWindow_;
+  FileList* lastChosenIn_ = nullptr;
   int reserved_ = 0;
   bool placed_ = false;
 };
