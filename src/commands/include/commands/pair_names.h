@@ -16,6 +16,8 @@ inline constexpr std::string_view kTextFileWildcard = "*-trans1.txt";
 // The XLIFF file extracted beside the skeleton, and the right-hand list's wildcard for it.
 inline constexpr std::string_view kXliffSuffix = ".xlf";
 inline constexpr std::string_view kXliffWildcard = "*.xlf";
+// The right-hand list: the files re-construction takes.
+inline constexpr std::string_view kTranslatedFilesWildcard = "*-trans1.txt;*.xlf";
 
 // The pair extracted from a drawing.
 struct DrawingPairNames {
