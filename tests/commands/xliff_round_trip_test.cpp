@@ -286,5 +286,74 @@ TEST(XliffRebuild, BadFilesFailBeforeAnythingIsWritten) {
   }
 }
 
+bool have(const std::string& program) {
+  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs a command with its output in a file; the exit status and the output.
+std::pair<int, std::string> run(const std::string& command, const TempDir& dir) {
+  const std::string output = dir.file("output.txt");
+  int status = std::system((command + " > '" + output + "' 2>&1").c_str());
+  return {status, readFile(output)};
+}
+
+const char* kOmegatProject =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<omegat><project version=\"1.0\">"
+    "<source_dir>__DEFAULT__</source_dir><target_dir>__DEFAULT__</target_dir>"
+    "<tm_dir>__DEFAULT__</tm_dir><glossary_dir>__DEFAULT__</glossary_dir>"
+    "<glossary_file>__DEFAULT__</glossary_file><dictionary_dir>__DEFAULT__</dictionary_dir>"
+    "<source_lang>EN-US</source_lang><target_lang>DE-DE</target_lang>"
+    "<source_tok>org.omegat.tokenizer.LuceneEnglishTokenizer</source_tok>"
+    "<target_tok>org.omegat.tokenizer.LuceneGermanTokenizer</target_tok>"
+    "<sentence_seg>true</sentence_seg>"
+    "<support_default_translations>true</support_default_translations>"
+    "<remove_tags>false</remove_tags></project></omegat>\n";
+
+// OmegaT 3.6 in console mode translates the extracted XLIFF 1.2 file with a translation memory
+// that puts "DE " before every segment; the file it writes rebuilds the drawing.
+TEST(XliffRebuild, OmegatTranslationRebuilds) {
+  if (!have("omegat")) GTEST_SKIP() << "OmegaT is not installed (Debian omegat)";
+  TempDir dir;
+  const std::filesystem::path project = dir.path() / "project";
+  for (const char* folder : {"source", "target", "tm/auto", "omegat", "glossary", "dictionary"})
+    std::filesystem::create_directories(project / folder);
+  writeFile((project / "omegat.project").string(), kOmegatProject);
+  writeFile(dir.file("plan.dxf"), planDrawing());
+  ASSERT_EQ(extract(dir, XliffVersion::V1_2).completed, 1u);
+  std::filesystem::copy_file(dir.file("plan.xlf"), project / "source" / "plan.xlf");
+
+  const std::string omegat =
+      "omegat '" + project.string() + "' --config-dir='" + dir.file("config") + "' ";
+  const std::string memory = dir.file("memory.tmx");
+  auto [made, madeLog] = run(omegat + "--mode=console-createpseudotranslatetmx "
+                                      "--pseudotranslatetmx='" + memory +
+                                 "' --pseudotranslatetype=equal",
+                             dir);
+  ASSERT_EQ(made, 0) << madeLog;
+  std::string tmx = readFile(memory);
+  // Targets follow their source in each <tu>: every second <seg> is a translation.
+  int segments = 0;
+  for (std::size_t at = tmx.find("<seg>"); at != std::string::npos; at = tmx.find("<seg>", at)) {
+    at += 5;
+    if (segments++ % 2 == 1) tmx.insert(at, "DE ");
+  }
+  writeFile((project / "tm" / "auto" / "de.tmx").string(), tmx);
+  auto [translated, translateLog] = run(omegat + "--mode=console-translate", dir);
+  ASSERT_EQ(translated, 0) << translateLog;
+
+  std::filesystem::copy_file(project / "target" / "plan.xlf", dir.file("plan.xlf"),
+                             std::filesystem::copy_options::overwrite_existing);
+  RecordingInterface ui;
+  CommandOutcome outcome = rebuild(dir, ui);
+  ASSERT_EQ(outcome.completed, 1u) << outcome.failureCause;
+  EXPECT_EQ(outcome.keptSources, 0u) << ui.log;
+  std::vector<std::string> texts;
+  ASSERT_EQ(testing::textsByDxfReader(dir.file("plan-trans.dxf"), dir.path().string(), texts), "");
+  // OmegaT shows the codes as tags (<c0>red</c0>, <p1/>, <u0/>) and writes them back in place.
+  EXPECT_EQ(texts, (std::vector<std::string>{"DE Kitchen", "DE {\\C1;red} apple\\Pgreen pear",
+                                             "DE " + kLongText, "{\\C1;}", "DE Bell\x01ring"}));
+}
+
 }  // namespace
 }  // namespace lexdraft
