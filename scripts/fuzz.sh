@@ -8,15 +8,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 shift || true
-LEXDRAFT_EXTRA_PACKAGES="clang-14 libclang-rt-14-dev ${LEXDRAFT_EXTRA_PACKAGES:-}" \
-  LEXDRAFT_BUILD_DIR=build-fuzz \
-  LEXDRAFT_CMAKE_ARGS="-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXDRAFT_FUZZ=ON -DLEXDRAFT_BUILD_TESTS=OFF -DLEXDRAFT_BUILD_BENCH=OFF -DLEXDRAFT_BUILD_GUI=OFF" \
-  scripts/setup.sh
-
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in fuzz/fuzz_*.cpp; do targets+=("$(basename "$f" .cpp)"); done
 fi
+
+# Only the targets asked for are built.
+LEXDRAFT_EXTRA_PACKAGES="clang-14 libclang-rt-14-dev ${LEXDRAFT_EXTRA_PACKAGES:-}" \
+  LEXDRAFT_BUILD_DIR=build-fuzz \
+  LEXDRAFT_BUILD_TARGETS="${targets[*]}" \
+  LEXDRAFT_CMAKE_ARGS="-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXDRAFT_FUZZ=ON -DLEXDRAFT_BUILD_TESTS=OFF -DLEXDRAFT_BUILD_BENCH=OFF -DLEXDRAFT_BUILD_GUI=OFF" \
+  scripts/setup.sh
 
 shared_corpus="../shared/corpus"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"

@@ -8,7 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libicu-dev libcli11-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev
+  qt6-base-dev qt6-svg-dev
+  fonts-wqy-zenhei
   python3 python3-ezdxf python3-translate libxml2-utils
 )
 if [ -n "${LEXDRAFT_EXTRA_PACKAGES:-}" ]; then
@@ -30,4 +31,6 @@ fi
 
 build_dir="${LEXDRAFT_BUILD_DIR:-build}"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release ${LEXDRAFT_CMAKE_ARGS:-}
-cmake --build "$build_dir" -j "$(nproc)"
+# LEXDRAFT_BUILD_TARGETS (space-separated) builds only those targets.
+read -r -a build_targets <<<"${LEXDRAFT_BUILD_TARGETS:-}"
+cmake --build "$build_dir" -j "$(nproc)" ${build_targets[@]:+--target "${build_targets[@]}"}

@@ -8,6 +8,9 @@
 #include "count_cli.h"
 #include "extract_cli.h"
 #include "rebuild_cli.h"
+#ifdef LEXDRAFT_PREVIEW
+#include "preview_cli.h"
+#endif
 
 namespace lexdraft {
 
@@ -19,6 +22,9 @@ int runCli(int argc, const char* const* argv, ConsoleStreams streams) {
   commands["extract"] = addExtractCommand(app);
   commands["rebuild"] = addRebuildCommand(app);
   commands["count"] = addCountCommand(app);
+#ifdef LEXDRAFT_PREVIEW
+  commands["preview"] = addPreviewCommand(app);
+#endif
   try {
     app.parse(argc, argv);
     for (auto& [name, run] : commands) {

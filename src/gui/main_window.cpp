@@ -1,5 +1,6 @@
 #include "gui/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFile>
@@ -25,8 +26,10 @@
 #include "gui/file_list.h"
 #include "gui/folder_list.h"
 #include "gui/options_dialog.h"
+#include "gui/preview_window.h"
 #include "gui/status_window.h"
 #include "metrics.h"
+#include "preview/preview.h"
 #include "shell/about_text.h"
 #include "shell/hand_off.h"
 #include "shell/key_value_settings.h"
@@ -122,7 +125,9 @@ void MainWindow::buildLeftBrowser(QWidget* client) {
       place(new Button("Count Words", client), "countButton", twipsRect(1680, 8280, 1815, 615));
   includeCoordinates = place(new CheckBox("Include Coordinates (X,Y)", 0, client),
                              "includeCoordinates", twipsRect(3720, 8280, 2055, 495));
-  for (QPushButton* button : {refreshDrawingsButton, extractButton, countButton})
+  previewButton =
+      place(new Button("Preview", client), "previewButton", twipsRect(360, 8280, 1215, 615));
+  for (QPushButton* button : {refreshDrawingsButton, extractButton, countButton, previewButton})
     button->setFont(tahoma(9.6));
   extractButton->setFont(tahoma(9.6, true));
 
@@ -130,6 +135,9 @@ void MainWindow::buildLeftBrowser(QWidget* client) {
   connect(refreshDrawingsButton, &QPushButton::clicked, drawingFiles, &FileList::refresh);
   connect(extractButton, &QPushButton::clicked, this, &MainWindow::extractText);
   connect(countButton, &QPushButton::clicked, this, &MainWindow::countWords);
+  connect(previewButton, &QPushButton::clicked, this, &MainWindow::previewDrawing);
+  connect(drawingFiles, &QListWidget::itemSelectionChanged, this,
+          [this] { lastChosenIn_ = drawingFiles; });
 }
 
 void MainWindow::buildRightBrowser(QWidget* client) {
@@ -183,6 +191,8 @@ void MainWindow::buildRightBrowser(QWidget* client) {
   connectBrowser(textFileDrives, textFileFolders, textFiles, textFileWildcard);
   connect(refreshTextFilesButton, &QPushButton::clicked, textFiles, &FileList::refresh);
   connect(rebuildButton, &QPushButton::clicked, this, &MainWindow::reconstruct);
+  connect(textFiles, &QListWidget::itemSelectionChanged, this,
+          [this] { lastChosenIn_ = textFiles; });
   connect(openInWordButton, &QPushButton::clicked, this, &MainWindow::openWithWord);
   connect(samePathButton, &QPushButton::clicked, this, &MainWindow::samePath);
   connect(replaceFont, &QCheckBox::toggled, this, [this](bool ticked) {
@@ -202,6 +212,7 @@ void MainWindow::buildMenus() {
   extractAction = action(file, "&Extract Text From DXF", "extractAction");
   rebuildAction = action(file, "&Re-Construct DXF", "rebuildAction");
   countAction = action(file, "&Count Words", "countAction");
+  previewAction = action(file, "&Preview", "previewAction");
   exitAction = action(file, "E&xit", "exitAction");
   QMenu* setup = menuBar()->addMenu("&Setup");
   setup->setObjectName("setupMenu");
@@ -215,6 +226,7 @@ void MainWindow::buildMenus() {
   connect(extractAction, &QAction::triggered, this, &MainWindow::extractText);
   connect(rebuildAction, &QAction::triggered, this, &MainWindow::reconstruct);
   connect(countAction, &QAction::triggered, this, &MainWindow::countWords);
+  connect(previewAction, &QAction::triggered, this, &MainWindow::previewDrawing);
   connect(exitAction, &QAction::triggered, this, &QWidget::close);
   connect(optionsAction, &QAction::triggered, this, [this] { optionsDialog_->showDialog(); });
   connect(documentationAction, &QAction::triggered, this, &MainWindow::openDocumentation);
@@ -319,6 +331,10 @@ AboutBox* MainWindow::aboutBox() const {
   return aboutBox_;
 }
 
+PreviewWindow* MainWindow::previewWindow() const {
+  return previewWindow_;
+}
+
 void MainWindow::comeForward() {
   setEnabled(true);
   raise();
@@ -341,6 +357,53 @@ void MainWindow::countWords() {
   WindowInterface ui(*this);
   countSelection(drawingFolders->path(), drawingFiles->entries(), currentOptions(),
                  currentCodePages(), machine_.groupingSeparator, ui);
+}
+
+void MainWindow::previewDrawing() {
+  auto firstSelected = [](const FileList* list) {
+    std::vector<std::string> names = selectedNames(list->entries());
+    return names.empty() ? std::string() : names.front();
+  };
+  FileList* list = lastChosenIn_ == textFiles ? textFiles : drawingFiles;
+  if (firstSelected(list).empty()) list = list == textFiles ? drawingFiles : textFiles;
+  const std::string name = firstSelected(list);
+  if (name.empty()) {
+    messages_.show(this, Message{"Select a drawing, or a text file whose drawing was "
+                                 "re-constructed, to preview it.",
+                                 "", Icon::None});
+    return;
+  }
+  std::string drawing =
+      joinPath(list == textFiles ? textFileFolders->path() : drawingFolders->path(), name);
+  if (list == textFiles) {
+    drawing = pairNamesFor(drawing).targetDrawing;
+    if (!fileExists(drawing)) {
+      messages_.show(this,
+                     Message{"Re-construct the drawing first: " + drawing + " does not exist.", "",
+                             Icon::Exclamation});
+      return;
+    }
+  }
+  preview::PreviewRequest request;
+  request.drawing = drawing;
+  request.fallbackCodePage = machine_.ansiCodePage;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    preview::PreviewPictures pictures = preview::preparePreview(request, true);
+    QApplication::restoreOverrideCursor();
+    if (!previewWindow_) {
+      previewWindow_ = new PreviewWindow(this);
+      connect(previewWindow_, &PreviewWindow::left, this, &MainWindow::comeForward);
+    }
+    previewWindow_->showPreview(drawing, std::move(pictures));
+    previewWindow_->show();
+    previewWindow_->raise();
+    previewWindow_->activateWindow();
+  } catch (const std::exception& e) {
+    QApplication::restoreOverrideCursor();
+    messages_.show(this, Message{std::string("The drawing could not be previewed.\r\n") + e.what(),
+                                 "", Icon::Exclamation});
+  }
 }
 
 void MainWindow::openWithWord() {
@@ -393,6 +456,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // Every other window closes with the main window.
   if (statusWindow_) statusWindow_->hide();
   if (aboutBox_) aboutBox_->hide();
+  if (previewWindow_) previewWindow_->close();
   optionsDialog_->hide();
   event->accept();
 }

@@ -65,9 +65,10 @@ TEST(BadInput, DrawingsFailClearlyOrGiveAResult) {
     TempDir dir;
     std::string drawing = dir.file("d.dxf");
     writeFile(drawing, c.bytes);
-    CliRun extracted = runLexdraft({"extract", "--yes", drawing});
+    // The code page given, so that no drawing is warned of naming none.
+    CliRun extracted = runLexdraft({"extract", "--yes", "--codepage", "windows-1252", drawing});
     EXPECT_EQ(extracted.status, c.extractStatus) << c.name << "\n" << extracted.err;
-    CliRun counted = runLexdraft({"count", drawing});
+    CliRun counted = runLexdraft({"count", "--codepage", "windows-1252", drawing});
     EXPECT_EQ(counted.status, c.countStatus) << c.name << "\n" << counted.err;
     for (const CliRun* run : {&extracted, &counted}) {
       if (run->status == 1) {

@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 
 // A drawing of n TEXT objects, "Word 1" to "Word n": one word each, numbers left out.
 std::string drawingOf(int n) {
-  std::vector<std::string> lines = {"  0", "SECTION", "  2", "ENTITIES"};
+  std::vector<std::string> lines = {"  0", "SECTION",      "  2", "HEADER",    "  9", "$ACADVER",
+                                    "  1", "AC1015",       "  9", "$DWGCODEPAGE", "  3", "ANSI_1252",
+                                    "  0", "ENDSEC",       "  0", "SECTION",   "  2", "ENTITIES"};
   for (int i = 1; i <= n; ++i) {
     for (const char* line : {"  0", "TEXT", "100", "AcDbEntity", "100", "AcDbText", "  1"})
       lines.push_back(line);
@@ -30,6 +32,8 @@ std::string drawingOf(int n) {
   for (const char* line : {"  0", "ENDSEC", "  0", "EOF"}) lines.push_back(line);
   return crlfLines(lines);
 }
+
+const std::string kCodePageLine = "Code page: windows-1252 (from the drawing)";
 
 const std::string kBinary = std::string("AutoCAD Binary DXF\r\n\x1A\0", 22);
 
@@ -149,16 +153,19 @@ TEST(BatchCli, CountLinesLineUpOnATerminalAndKeepTheirDotsElsewhere) {
   EXPECT_NE(onScreen.out.find(dir.file("a.dxf") + ".."), std::string::npos)
       << "the dots show while counting";
   std::vector<std::string> lines = screenLines(onScreen.out);
-  ASSERT_GE(lines.size(), 4u);
+  ASSERT_GE(lines.size(), 6u);
   EXPECT_EQ(lines[1], dir.file("a.dxf") + std::string(10, ' ') + "   -   Word count: 25");
-  EXPECT_EQ(lines[2], dir.file("longer-name.dxf") + "   -   Word count: 3");
-  EXPECT_EQ(lines[3], "Total Word count: 28");
+  EXPECT_EQ(lines[2], kCodePageLine);
+  EXPECT_EQ(lines[3], dir.file("longer-name.dxf") + "   -   Word count: 3");
+  EXPECT_EQ(lines[4], kCodePageLine);
+  EXPECT_EQ(lines[5], "Total Word count: 28");
 
   // Redirected, the log is as the desktop program writes it.
   CliRun redirected = runLexdraft(args);
   EXPECT_EQ(redirected.out, "Counting Words Within Text From Files:\n" + dir.file("a.dxf") +
-                                "..   -   Word count: 25\n" + dir.file("longer-name.dxf") +
-                                "   -   Word count: 3\nTotal Word count: 28\n");
+                                "..   -   Word count: 25\n" + kCodePageLine + "\n" +
+                                dir.file("longer-name.dxf") + "   -   Word count: 3\n" +
+                                kCodePageLine + "\nTotal Word count: 28\n");
 }
 
 }  // namespace

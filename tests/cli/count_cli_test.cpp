@@ -130,7 +130,8 @@ TEST_F(CountCli, AFailureIsReportedAndTheOthersAreCounted) {
           << run.out;
     } else {
       EXPECT_EQ(run.out, "Counting Words Within Text From Files:\n" + dwg + "   -   Not counted\n" +
-                             path + "   -   Word count: 4\n" + missing +
+                             path + "   -   Word count: 4\nCode page: UTF-8 (drawings after "
+                             "AC1018)\n" + missing +
                              "   -   Not counted\nTotal Word count: 4\n");
     }
   }
@@ -148,7 +149,7 @@ TEST_F(CountCli, SameCountWhateverTheCodePage) {
   std::string path = dir.file("old.dxf");
   // The Cyrillic bytes are letters of either page, and the escaped U+0416 is a letter too.
   writeFile(path, crlfLines({"  9", "$ACADVER", "  1", "AC1015", "AcDbText", "  1",
-                             "\xCF\xF0\xE8\xE2\xE5\xF2 \\U+0416 ok"}));
+                             "\xCF\xF0\xE8\xE2\xE5\xF2 \\U+0416 ok", "  0", "EOF"}));
   for (const char* codePage : {"windows-1252", "windows-1251", "windows-1250"}) {
     EXPECT_NE(runCount({"--json", "--codepage", codePage, path}).out.find("\"totalWords\": 3}"),
               std::string::npos)
@@ -166,7 +167,7 @@ TEST_F(CountCli, SameCountWhateverTheCodePage) {
   // The drawing's own code page, unless one is given ("ANSI_" names too).
   writeFile(path,
             crlfLines({"  9", "$ACADVER", "  1", "AC1015", "  9", "$DWGCODEPAGE", "  3",
-                       "ANSI_1251", "AcDbText", "  1", "\xCF\xF0\xE8\xE2\xE5\xF2 \\U+0416 ok"}));
+                       "ANSI_1251", "AcDbText", "  1", "\xCF\xF0\xE8\xE2\xE5\xF2 \\U+0416 ok", "  0", "EOF"}));
   CliRun fromDrawing = runCount({path});
   EXPECT_NE(fromDrawing.out.find("Word count: 3\nCode page: windows-1251 (from the drawing)\n"),
             std::string::npos)

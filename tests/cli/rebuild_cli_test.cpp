@@ -141,7 +141,7 @@ TEST(RebuildCli, FailureAndUsageErrors) {
 
 // A drawing of n TEXT objects, each value one segment, and its untranslated text file entries.
 std::vector<std::string> textsSkeleton(int n, bool withEof = true) {
-  std::vector<std::string> lines;
+  std::vector<std::string> lines = kHeader;
   for (int i = 1; i <= n; ++i) {
     for (const char* line : {"  0", "TEXT", "100", "AcDbText", "  1"}) lines.push_back(line);
     lines.push_back(identifier(i));

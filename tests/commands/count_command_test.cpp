@@ -16,6 +16,9 @@ using testing::RecordingInterface;
 using testing::TempDir;
 using testing::writeFile;
 
+// The line that follows each count of a drawing after AC1018.
+const std::string kUtf8Line = "Code page: UTF-8 (drawings after AC1018)\r\n";
+
 // A drawing with one TEXT object per value.
 std::string drawingWithTexts(const std::vector<std::string>& values, const char* ver = "AC1021") {
   std::vector<std::string> lines = {"  0",      "SECTION", "  2", "HEADER",  "  9",
@@ -125,7 +128,7 @@ TEST(CountSelection, GoingOnAfterAFailureCountsTheOthers) {
                      CodePage::windows1252(), ",", ui, settings);
   EXPECT_EQ(ui.log, "Counting Words Within Text From Files:\r\n" + dir.file("binary.dxf") +
                         "   -   Not counted\r\n" + dir.file("good.dxf") +
-                        "   -   Word count: 2\r\nTotal Word count: 2\r\n");
+                        "   -   Word count: 2\r\n" + kUtf8Line + "Total Word count: 2\r\n");
   ASSERT_EQ(result.outcome.failures.size(), 1u);
   EXPECT_EQ(result.outcome.failures[0].path, dir.file("binary.dxf"));
   ASSERT_EQ(result.drawings.size(), 1u);
@@ -143,9 +146,9 @@ TEST(CountSelection, AlignedLinesPadEachPathToTheLongest) {
                  CodePage::windows1252(), ",", ui, settings);
   // Characters, not bytes: "été-plan.dxf" is seven longer than "a.dxf".
   EXPECT_EQ(ui.log, "Counting Words Within Text From Files:\r\n" + dir.file("a.dxf") +
-                        std::string(7, ' ') + "   -   Word count: 1\r\n" +
-                        dir.file("\xC3\xA9t\xC3\xA9-plan.dxf") +
-                        "   -   Word count: 2\r\nTotal Word count: 3\r\n");
+                        std::string(7, ' ') + "   -   Word count: 1\r\n" + kUtf8Line +
+                        dir.file("\xC3\xA9t\xC3\xA9-plan.dxf") + "   -   Word count: 2\r\n" +
+                        kUtf8Line + "Total Word count: 3\r\n");
 }
 
 TEST(CountSelection, ADrawingCutShortIsCountedWithAWarning) {

@@ -28,6 +28,7 @@ class FileList;
 class FolderList;
 class AboutBox;
 class OptionsDialog;
+class PreviewWindow;
 class StatusWindow;
 
 // What the window takes from the machine it runs on.
@@ -57,6 +58,7 @@ class MainWindow : public QMainWindow {
   StatusWindow* existingStatusWindow() const;
   OptionsDialog& setupDialog() { return *optionsDialog_; }
   AboutBox* aboutBox() const;
+  PreviewWindow* previewWindow() const;
 
   // The Options record as the check boxes and the font boxes hold it now.
   Options currentOptions() const;
@@ -72,6 +74,9 @@ class MainWindow : public QMainWindow {
   void extractText();
   void reconstruct();
   void countWords();
+  // The selected drawing, or the drawing re-constructed from the selected text file beside its
+  // original, in the preview window; from the list the user chose in last.
+  void previewDrawing();
   void openWithWord();
   void showAbout();
   void openDocumentation();
@@ -88,6 +93,7 @@ class MainWindow : public QMainWindow {
   QPushButton* refreshDrawingsButton;
   QPushButton* extractButton;
   QPushButton* countButton;
+  QPushButton* previewButton;
   CheckBox* includeCoordinates;
 
   QGroupBox* rebuildFrame;
@@ -110,6 +116,7 @@ class MainWindow : public QMainWindow {
   QAction* extractAction;
   QAction* rebuildAction;
   QAction* countAction;
+  QAction* previewAction;
   QAction* exitAction;
   QAction* optionsAction;
   QAction* documentationAction;
@@ -135,6 +142,8 @@ class MainWindow : public QMainWindow {
   QPointer<StatusWindow> statusWindow_;
   OptionsDialog* optionsDialog_ = nullptr;
   QPointer<AboutBox> aboutBox_;
+  QPointer<PreviewWindow> previewWindow_;
+  FileList* lastChosenIn_ = nullptr;
   int reserved_ = 0;
   bool placed_ = false;
 };
