@@ -376,7 +376,8 @@ void MainWindow::previewDrawing() {
   std::string drawing =
       joinPath(list == textFiles ? textFileFolders->path() : drawingFolders->path(), name);
   if (list == textFiles) {
-    drawing = pairNamesFor(drawing).targetDrawing;
+    drawing = isXliffName(drawing) ? xliffNamesFor(drawing, "").targetDrawing
+                                   : pairNamesFor(drawing).targetDrawing;
     if (!fileExists(drawing)) {
       messages_.show(this,
                      Message{"Re-construct the drawing first: " + drawing + " does not exist.", "",

@@ -76,6 +76,22 @@ TEST(XliffCli, AnUntranslatedUnitIsReportedByIdAndEndsPartly) {
   EXPECT_NE(rebuilt.find("\r\nKitchen\r\n"), std::string::npos);
 }
 
+// Codes that come from a unit are written as the skeleton's own: --font reaches them too.
+TEST(XliffCli, TheReplacementFontReachesTheUnitsCodes) {
+  TempDir dir;
+  std::string plan = drawing();
+  const std::string from = "{\\C1;Hot}";
+  plan.replace(plan.find(from), from.size(), "{\\fArial|b1;Hot}");
+  writeFile(dir.file("plan.dxf"), plan);
+  ASSERT_EQ(runLexdraft({"extract", "--format", "xliff", dir.file("plan.dxf")}).status, 0);
+  CliRun run = runLexdraft({"rebuild", "--font", "SimSun", dir.file("plan.xlf")});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Font codes changed: 1,"), std::string::npos) << run.out;
+  EXPECT_NE(readFile(dir.file("plan-trans.dxf"))
+                .find("\r\n{\\fSimSun|b1;Hot} water\\Pcold water\r\n"),
+            std::string::npos);
+}
+
 TEST(XliffCli, XmlThatDoesNotParseFailsWithItsLine) {
   TempDir dir;
   writeFile(dir.file("plan.dxf"), drawing());

@@ -13,6 +13,7 @@
 #include "gui/file_list.h"
 #include "gui/folder_list.h"
 #include "gui/options_dialog.h"
+#include "gui/preview_window.h"
 #include "gui/status_window.h"
 #include "gui_test_support.h"
 
@@ -472,6 +473,14 @@ void CommandsTest::xliffChosenInOptionsGoesThereAndBack() {
   QVERIFY(session.answers.seen.empty());
   QVERIFY(readFile(desk.work + "/plan-trans.dxf").find("\r\nK\xFC" "che\r\n") !=
           std::string::npos);
+
+  // Preview takes the XLIFF file's drawing.
+  click(main.existingStatusWindow()->closeButton);
+  selectEntries(main.textFiles, {"plan.xlf"});
+  click(main.previewButton);
+  QVERIFY(main.previewWindow() != nullptr);
+  QCOMPARE(main.previewWindow()->windowTitle(), QString("Preview - plan-trans.dxf"));
+  QVERIFY(session.answers.seen.empty());
 }
 
 }  // namespace lexdraft::gui::testing
