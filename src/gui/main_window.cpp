@@ -42,6 +42,13 @@ constexpr const char* kDriveNotReady = "Drive not ready, please try another driv
 // lexdraft.ini: the Options dialog's code page, a converter name or this word.
 constexpr const char* kCodePageKey = "codepage";
 constexpr const char* kFromTheDrawing = "drawing";
+// lexdraft.ini: the Options dialog's translation file, one of these words.
+constexpr const char* kTranslationFileKey = "translationfile";
+constexpr std::pair<TranslationFile, const char*> kTranslationFileWords[] = {
+    {TranslationFile::TextPair, "pair"},
+    {TranslationFile::Xliff12, "xliff"},
+    {TranslationFile::Xliff21, "xliff2"},
+};
 
 template <typename Control>
 Control* place(Control* control, const char* name, QRect where) {
@@ -143,12 +150,12 @@ void MainWindow::buildRightBrowser(QWidget* client) {
   textFileSelectionHint =
       place(new QLabel("(Use CTRL or SHIFT keys to select multiple files)", client),
             "textFileSelectionHint", twipsRect(6840, 2880, 5295, 255));
-  textFiles = place(new FileList(std::string(kTextFileWildcard), client), "textFiles",
+  textFiles = place(new FileList(std::string(kTranslatedFilesWildcard), client), "textFiles",
                     twipsRect(6720, 3240, 5295, 2664));
   textFileWildcardLabel = place(new QLabel("Wildcard", client), "textFileWildcardLabel",
                                 twipsRect(6720, 6240, 1455, 375));
   textFileWildcardLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  textFileWildcard = place(new QLineEdit(QString::fromUtf8(kTextFileWildcard), client),
+  textFileWildcard = place(new QLineEdit(QString::fromUtf8(kTranslatedFilesWildcard), client),
                            "textFileWildcard", twipsRect(7680, 6240, 4335, 285));
   replaceFont = place(new CheckBox("Replace Target Unicode Font:", 0, client), "replaceFont",
                       twipsRect(6720, 6600, 3015, 375));
@@ -254,6 +261,10 @@ void MainWindow::applySettingsFile() {
   KeyValueSettings more = KeyValueSettings::load(keyValueSettingsPath(machine_.settings.filePath));
   std::optional<std::string> codePage = more.get(kCodePageKey);
   optionsDialog_->setCodePageName(codePage && *codePage != kFromTheDrawing ? *codePage : "");
+  std::optional<std::string> translationFile = more.get(kTranslationFileKey);
+  optionsDialog_->setTranslationFile(TranslationFile::TextPair);
+  for (const auto& [file, word] : kTranslationFileWords)
+    if (translationFile == word) optionsDialog_->setTranslationFile(file);
 }
 
 void MainWindow::saveSettings() {
@@ -264,6 +275,8 @@ void MainWindow::saveSettings() {
     KeyValueSettings more = KeyValueSettings::load(morePath);
     std::string codePage = optionsDialog_->codePageName();
     more.set(kCodePageKey, codePage.empty() ? kFromTheDrawing : codePage);
+    for (const auto& [file, word] : kTranslationFileWords)
+      if (file == optionsDialog_->translationFile()) more.set(kTranslationFileKey, word);
     more.save(morePath);
   } catch (const std::exception& e) {
     messages_.show(this, Message{std::string("The settings could not be saved.\r\n") + e.what(), "",
@@ -282,6 +295,7 @@ Options MainWindow::currentOptions() const {
   options.replaceFont = replaceFont->value();
   options.replacementFontName = utf8(replacementFontName->text());
   options.styleFontFile = utf8(styleFontFile->text().trimmed());
+  options.translationFile = optionsDialog_->translationFile();
   return options;
 }
 
@@ -362,7 +376,8 @@ void MainWindow::previewDrawing() {
   std::string drawing =
       joinPath(list == textFiles ? textFileFolders->path() : drawingFolders->path(), name);
   if (list == textFiles) {
-    drawing = pairNamesFor(drawing).targetDrawing;
+    drawing = isXliffName(drawing) ? xliffNamesFor(drawing, "").targetDrawing
+                                   : pairNamesFor(drawing).targetDrawing;
     if (!fileExists(drawing)) {
       messages_.show(this,
                      Message{"Re-construct the drawing first: " + drawing + " does not exist.", "",
