@@ -42,7 +42,7 @@ std::vector<FileEntry> entriesFor(const std::vector<std::string>& paths) {
 int exitStatusFor(const CommandOutcome& outcome) {
   if (outcome.failed) return kExitFailed;
   if (outcome.skipped > 0 || outcome.missingSegments > 0 || outcome.joinedSegments > 0 ||
-      outcome.duplicateIdentifiers > 0 || outcome.cutShort > 0)
+      outcome.duplicateIdentifiers > 0 || outcome.keptSources > 0 || outcome.cutShort > 0)
     return kExitPartial;
   return kExitDone;
 }

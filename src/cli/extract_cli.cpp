@@ -1,5 +1,6 @@
 #include "extract_cli.h"
 
+#include <map>
 #include <memory>
 
 #include "cli_common.h"
@@ -15,6 +16,7 @@ struct ExtractArguments {
   bool leader = true;
   bool other = false;
   bool coordinates = false;
+  TranslationFile format = TranslationFile::TextPair;
   std::string outputFolder;
   std::vector<std::string> drawings;
 };
@@ -24,7 +26,9 @@ struct ExtractArguments {
 std::function<int(ConsoleStreams)> addExtractCommand(CLI::App& app) {
   auto args = std::make_shared<ExtractArguments>();
   CLI::App* cmd = app.add_subcommand(
-      "extract", "Write the translation file pair (-trans1.txt, -trans2.txt) beside each drawing");
+      "extract",
+      "Write the translation file pair (-trans1.txt, -trans2.txt) or an XLIFF file (.xlf) and "
+      "its skeleton (-trans2.txt) beside each drawing");
   cmd->add_flag("--mtext,!--no-mtext", args->mtext, "Extract MTEXT (default on)");
   cmd->add_flag("--dtext,!--no-dtext", args->dtext,
                 "Extract TEXT, table cells and fields (default on)");
@@ -32,6 +36,13 @@ std::function<int(ConsoleStreams)> addExtractCommand(CLI::App& app) {
   cmd->add_flag("--other,!--no-other", args->other,
                 "Extract the texts of every other object (default off)");
   cmd->add_flag("--coordinates", args->coordinates, "Add X,Y,Z to the identifier lines");
+  const std::map<std::string, TranslationFile> formats{{"pair", TranslationFile::TextPair},
+                                                       {"xliff", TranslationFile::Xliff12},
+                                                       {"xliff2", TranslationFile::Xliff21}};
+  cmd->add_option("--format", args->format,
+                  "What to translate: pair (the text file, default), xliff (XLIFF 1.2) or xliff2 "
+                  "(XLIFF 2.1)")
+      ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case));
   cmd->add_option("--output-dir", args->outputFolder,
                   "Write the pairs into this folder instead of beside each drawing")
       ->check(CLI::ExistingDirectory);
@@ -47,6 +58,7 @@ std::function<int(ConsoleStreams)> addExtractCommand(CLI::App& app) {
     options.leader = args->leader;
     options.otherObjects = args->other;
     options.includeCoordinates = args->coordinates;
+    options.translationFile = args->format;
     ConsoleInterface ui(streams, answerMode(args->common));
     ExtractSettings settings{args->outputFolder, AfterFailure::GoOn};
     CommandOutcome outcome =

@@ -24,8 +24,8 @@ std::function<int(ConsoleStreams)> addRebuildCommand(CLI::App& app) {
   auto args = std::make_shared<RebuildArguments>();
   CLI::App* cmd = app.add_subcommand(
       "rebuild",
-      "Join each translated text file (-trans1.txt) and its skeleton (-trans2.txt) into a drawing "
-      "(-trans.dxf)");
+      "Join each translated text file (-trans1.txt) or XLIFF file (.xlf, 1.2 or 2.1) and its "
+      "skeleton (-trans2.txt) into a drawing (-trans.dxf)");
   cmd->add_option("--font", args->font,
                   "Replace the font named in the texts' inline font codes by this font; SHX font "
                   "codes (\\F) become codes of this font too");
@@ -43,7 +43,8 @@ std::function<int(ConsoleStreams)> addRebuildCommand(CLI::App& app) {
   addAnswerOptions(*cmd, args->common);
   addCodePageOption(*cmd, args->common);
   // A file that is missing is reported in its turn, like any other that fails.
-  cmd->add_option("TEXTFILE", args->textFiles, "Translated text files (NAME-trans1.txt)")
+  cmd->add_option("TEXTFILE", args->textFiles,
+                  "Translated text files (NAME-trans1.txt) or XLIFF files (NAME.xlf)")
       ->required();
   cmd->callback([args] {
     if (args->textFiles.size() > 1 && !args->skeletonFile.empty())

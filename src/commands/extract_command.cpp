@@ -1,5 +1,6 @@
 #include "commands/extract_command.h"
 
+#include <filesystem>
 #include <optional>
 
 #include "commands/drawing_at_version.h"
@@ -7,6 +8,8 @@
 #include "commands/pair_names.h"
 #include "commands/progress_dots.h"
 #include "engines/extraction_scanner.h"
+#include "engines/xliff_extraction.h"
+#include "engines/xliff_writer.h"
 #include "foundations/drawing_check.h"
 #include "foundations/error.h"
 #include "foundations/file_system.h"
@@ -49,6 +52,40 @@ void extractDrawing(const DrawingPairNames& names, const Options& options,
   skeletonFile->commit();
 }
 
+XliffVersion xliffVersionOf(TranslationFile file) {
+  return file == TranslationFile::Xliff21 ? XliffVersion::V2_1 : XliffVersion::V1_2;
+}
+
+std::string fileNameOf(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+// Throws lexdraft::Error.
+void extractDrawingToXliff(const DrawingPairNames& names, const Options& options,
+                           const CodePageChoice& codePages, UserInterface& ui) {
+  std::optional<XliffWriter> xliff;
+  std::optional<UnicodeLineWriter> skeletonFile;
+  auto drawing = openAtVersion<AnsiLineReader>(names.drawing, [&](AnsiLineReader& probe) {
+    checkAsciiDrawing(probe.peek(kDrawingCheckBytes), names.drawing);
+    XliffFileInfo info;
+    info.originalFileName = fileNameOf(names.drawing);
+    info.skeletonHref = fileNameOf(names.skeletonFile);
+    xliff.emplace(xliffVersionOf(options.translationFile), names.xliffFile, info);
+    skeletonFile.emplace(names.skeletonFile);
+  });
+  DrawingCodePage codePage =
+      codePageForDrawing(codePages, drawing.version, drawing.codePageName, names.drawing);
+  if (!codePage.warning.empty()) ui.warn(codePage.warning);
+  ui.appendLog(codePage.logLine);
+  ProgressDots progress(ui, drawing.lines);
+  XliffScanTarget target{drawing.version, codePage.page, scanOptionsFor(options),
+                         *xliff,          *skeletonFile, progress.callback()};
+  scanDrawingToXliff(drawing.lines, target);
+  progress.finish();
+  xliff->finish();
+  skeletonFile->commit();
+}
+
 }  // namespace
 
 CommandOutcome extractSelection(const std::string& folder, const std::vector<FileEntry>& entries,
@@ -61,13 +98,18 @@ CommandOutcome extractSelection(const std::string& folder, const std::vector<Fil
     DrawingPairNames names = pairNamesForDrawing(drawingPath, settings.outputFolder);
     ui.appendLog(names.drawing + "\r\n");
     ui.appendLog("Target Files:\r\n");
-    ui.appendLog(names.textFile + " - Use this file to translate with your CAT\r\n");
+    const bool toXliff = options.translationFile != TranslationFile::TextPair;
+    const std::string& translated = toXliff ? names.xliffFile : names.textFile;
+    ui.appendLog(translated + " - Use this file to translate with your CAT\r\n");
     ui.appendLog(names.skeletonFile + " - Keep this file untouched\r\n");
     ui.showStatusWindow();
     // Days of translation may stand in an existing text file: keeping it is the default.
-    const Answer byDefault = fileExists(names.textFile) ? Answer::No : Answer::Yes;
-    if (overwrite.allows(ui, {&names.textFile, &names.skeletonFile}, byDefault)) {
-      extractDrawing(names, options, codePages, ui);
+    const Answer byDefault = fileExists(translated) ? Answer::No : Answer::Yes;
+    if (overwrite.allows(ui, {&translated, &names.skeletonFile}, byDefault)) {
+      if (toXliff)
+        extractDrawingToXliff(names, options, codePages, ui);
+      else
+        extractDrawing(names, options, codePages, ui);
       if (!endsWithEofLine(names.drawing)) {
         ui.showMessage(Message{describe(names.drawing, 0, std::string(kCutShortCause)), "",
                                Icon::Exclamation});

@@ -1,5 +1,6 @@
 #include "commands/pair_names.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "commands/selection.h"
@@ -30,6 +31,7 @@ DrawingPairNames pairNamesForDrawing(const std::string& drawingPath,
                    : joinPath(outputFolder, dropLastCharacters(fileNameOf(drawingPath), 4));
   names.textFile = names.base + std::string(kTextFileSuffix);
   names.skeletonFile = names.base + std::string(kSkeletonFileSuffix);
+  names.xliffFile = names.base + std::string(kXliffSuffix);
   return names;
 }
 
@@ -60,9 +62,41 @@ PairNames pairNamesFor(const std::string& textFilePath, const std::string& skele
   return names;
 }
 
+bool isXliffName(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == kXliffSuffix;
+}
+
+PairNames xliffNamesFor(const std::string& xliffPath, const std::string& skeletonHref,
+                        const std::string& skeletonFile, const std::string& targetDrawing) {
+  PairNames names;
+  names.textFilePath = xliffPath;
+  names.pairBase = dropLastCharacters(xliffPath, kXliffSuffix.size()) + "-trans";
+  const bool hrefIsName = !skeletonHref.empty() && skeletonHref.find(':') == std::string::npos &&
+                          !std::filesystem::path(skeletonHref).is_absolute();
+  if (!skeletonFile.empty())
+    names.skeletonFile = skeletonFile;
+  else if (hrefIsName)
+    names.skeletonFile = joinPath(folderOf(xliffPath), skeletonHref);
+  else
+    names.skeletonFile = names.pairBase + "2.txt";
+  std::string drawingBase = skeletonFile.empty()
+                                ? names.pairBase
+                                : joinPath(folderOf(skeletonFile), fileNameOf(names.pairBase));
+  names.intermediateDrawing = drawingBase + ".bak";
+  names.targetDrawing = drawingBase + ".dxf";
+  if (!targetDrawing.empty()) {
+    names.targetDrawing = targetDrawing;
+    names.intermediateDrawing =
+        std::filesystem::path(targetDrawing).replace_extension(".bak").string();
+  }
+  return names;
+}
+
 void checkTextFileName(const std::string& path) {
   const std::string numberedEnd(kTextFileSuffix.substr(kTextFileSuffix.size() - kNumberedEnd));
-  if (path.ends_with(numberedEnd)) return;
+  if (path.ends_with(numberedEnd) || isXliffName(path)) return;
   const std::string name = fileNameOf(path);
   std::string advice;
   if (path.ends_with(kSkeletonFileSuffix.substr(kSkeletonFileSuffix.size() - kNumberedEnd))) {

@@ -1,10 +1,14 @@
 #include "commands/rebuild_command.h"
 
+#include <memory>
+
 #include "commands/drawing_at_version.h"
 #include "commands/overwrite_question.h"
 #include "commands/pair_names.h"
 #include "engines/one_pass_rebuild.h"
 #include "engines/segment_texts.h"
+#include "engines/xliff_reader.h"
+#include "engines/xliff_texts.h"
 #include "foundations/drawing_check.h"
 #include "foundations/error.h"
 #include "foundations/file_system.h"
@@ -53,7 +57,7 @@ struct PairResult {
 };
 
 // Throws lexdraft::Error.
-PairResult reconstructPair(const PairNames& names, SegmentTexts& texts, const Options& options,
+PairResult reconstructPair(const PairNames& names, TextLookup& texts, const Options& options,
                            const CodePageChoice& codePages, UserInterface& ui) {
   AnsiLineWriter intermediate(names.intermediateDrawing);
   auto skeleton = openAtVersion<UnicodeLineReader>(names.skeletonFile, [](UnicodeLineReader&) {});
@@ -75,7 +79,7 @@ PairResult reconstructPair(const PairNames& names, SegmentTexts& texts, const Op
   return result;
 }
 
-PairResult checkOnly(const PairNames& names, SegmentTexts& texts) {
+PairResult checkOnly(const PairNames& names, TextLookup& texts) {
   UnicodeLineReader skeleton(names.skeletonFile);
   PairResult result;
   result.report = checkPair(skeleton, texts);
@@ -102,6 +106,9 @@ std::string outcomeLines(const TextFileReport& report, bool dryRun) {
   } else {
     lines = "DXF File successfully created!\r\n";
   }
+  if (!report.keptSources.empty())
+    lines += std::to_string(report.keptSources.size()) +
+             " unit(s) kept their source text: untranslated or with changed codes.\r\n";
   if (!report.joined.empty())
     lines += std::to_string(report.joined.size()) +
              " segment(s) stood on several lines, joined with one space.\r\n";
@@ -121,24 +128,43 @@ CommandOutcome reconstructSelection(const std::string& folder,
   OverwriteQuestion overwrite(kOverwriteQuestion);
   SelectionSteps steps;
   steps.eachEntry = [&](const std::string& textFilePath) {
-    PairNames names = pairNamesFor(textFilePath, settings.skeletonFile, settings.targetDrawing);
-    ui.appendLog(names.textFilePath + "\r\n");
+    const bool fromXliff = isXliffName(textFilePath);
+    std::unique_ptr<TextLookup> texts;
+    PairNames names;
+    if (fromXliff) {
+      // The whole file is read first: XML that does not parse stops the entry before anything
+      // is written.
+      ui.appendLog(textFilePath + "\r\n");
+      XliffDocument document = readXliff(textFilePath);
+      names = xliffNamesFor(textFilePath, document.skeletonHref, settings.skeletonFile,
+                            settings.targetDrawing);
+      texts = std::make_unique<XliffTexts>(std::move(document), textFilePath);
+    } else {
+      names = pairNamesFor(textFilePath, settings.skeletonFile, settings.targetDrawing);
+      ui.appendLog(names.textFilePath + "\r\n");
+    }
     ui.appendLog(names.skeletonFile + "\r\n");
     ui.appendLog("Target file:\r\n");
     ui.appendLog(names.targetDrawing +
                  " - Use this with AutoCAD or Compatible Software to finalize editing\r\n");
     ui.showStatusWindow();
-    checkTextFileName(names.textFilePath);
-    SegmentTexts texts(names.textFilePath);
-    checkSkeletonStands(names);
-    checkIdentifiersStand(names, texts);
+    if (!fromXliff) {
+      checkTextFileName(names.textFilePath);
+      auto pairTexts = std::make_unique<SegmentTexts>(names.textFilePath);
+      checkSkeletonStands(names);
+      checkIdentifiersStand(names, *pairTexts);
+      texts = std::move(pairTexts);
+    } else {
+      checkSkeletonStands(names);
+    }
     if (!settings.dryRun && !overwrite.allows(ui, {&names.targetDrawing})) {
       ui.appendLog("Action canceled - File was not overwritten.\r\n\r\n");
       ++outcome.skipped;
       return;
     }
     const PairResult pair =
-        settings.dryRun ? checkOnly(names, texts) : reconstructPair(names, texts, options, codePages, ui);
+        settings.dryRun ? checkOnly(names, *texts)
+                        : reconstructPair(names, *texts, options, codePages, ui);
     const TextFileReport& report = pair.report;
     if (!report.clean()) ui.reportTextFileProblems(names.textFilePath, report);
     if (pair.cutShort) {
@@ -149,6 +175,7 @@ CommandOutcome reconstructSelection(const std::string& folder,
     outcome.missingSegments += report.missing.size();
     outcome.joinedSegments += report.joined.size();
     outcome.duplicateIdentifiers += report.duplicates.size();
+    outcome.keptSources += report.keptSources.size();
     ui.appendLog(outcomeLines(report, settings.dryRun));
     ui.repaintStatusWindow();
     ++outcome.completed;

@@ -1,5 +1,6 @@
 #include "commands/text_file_messages.h"
 
+#include "engines/xliff_texts.h"
 #include "foundations/error.h"
 
 namespace lexdraft {
@@ -19,6 +20,10 @@ std::string joinedTextMessage(const std::string& textFile, const JoinedText& joi
   return describe(textFile, joined.line,
                   "the text of " + joined.identifier + " runs over " +
                       std::to_string(joined.lines) + " lines; they are joined with one space");
+}
+
+std::string keptSourceMessage(const std::string& xliffFile, const KeptSource& kept) {
+  return describe(xliffFile, kept.line, keptSourceMessage(kept));
 }
 
 }  // namespace lexdraft

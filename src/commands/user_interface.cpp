@@ -16,6 +16,8 @@ void UserInterface::reportTextFileProblems(const std::string& textFile,
     showMessage(Message{duplicateIdentifierMessage(textFile, duplicate), "", Icon::None});
   for (const JoinedText& joined : report.joined)
     showMessage(Message{joinedTextMessage(textFile, joined), "", Icon::None});
+  for (const KeptSource& kept : report.keptSources)
+    showMessage(Message{keptSourceMessage(textFile, kept), "", Icon::None});
 }
 
 void UserInterface::warn(std::string_view text) {

@@ -4,6 +4,7 @@
 
 #include "drawing_scanner.h"
 #include "scan_line_by_line.h"
+#include "skeleton_copy.h"
 #include "foundations/error.h"
 #include "foundations/text_escapes.h"
 
@@ -15,23 +16,11 @@ namespace {
 class PairSink {
  public:
   explicit PairSink(ScanTarget& target)
-      : target_(target), text_(target.textFile), skeleton_(target.skeletonFile) {}
+      : text_(target.textFile),
+        skeleton_(target.skeletonFile),
+        lines_(target.skeletonFile, target.ver, target.ansi) {}
 
-  [[gnu::always_inline]] void copyLine(std::string_view line) {
-    if (line.size() <= 1) {
-      if (line.empty()) {
-        skeleton_.writeLine(u" ");
-        return;
-      }
-      if (line[0] == ' ') {
-        // A real one-space line must not read back as an empty drawing line.
-        skeleton_.writeLine(u"\\U+0020");
-        return;
-      }
-    }
-    if (skeleton_.writeAsciiLine(line)) return;
-    writeDecodedLine(line);
-  }
+  [[gnu::always_inline]] void copyLine(std::string_view line) { lines_.copyLine(line); }
 
   void chunkPlace() { skeleton_.write(u"\r\n"); }
   void code(std::u16string_view run) { skeleton_.write(run); }
@@ -62,12 +51,6 @@ class PairSink {
   }
 
  private:
-  [[gnu::noinline]] void writeDecodedLine(std::string_view line) {
-    decoded_.clear();
-    appendDecodedDrawingText(line, target_.ver, target_.ansi, decoded_);
-    skeleton_.writeLine(decoded_);
-  }
-
   void writeIdentifierLine(std::uint64_t number, std::u16string_view coordinates) {
     if (number > kMaxSegmentsPerDrawing) {
       throw Error("", 0,
@@ -109,12 +92,11 @@ class PairSink {
     text_.writeLine(escaped_);
   }
 
-  ScanTarget& target_;
   UnicodeLineWriter& text_;
   UnicodeLineWriter& skeleton_;
+  scanning::SkeletonCopy lines_;
   char16_t identifierUnits_[10] = {u'#', u'#', 0, 0, 0, 0, 0, 0, u'#', u'#'};
   std::u16string_view identifier_{identifierUnits_, 10};
-  std::u16string decoded_;
   std::u16string resolved_;
   std::u16string escaped_;
 };

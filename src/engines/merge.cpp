@@ -96,16 +96,41 @@ void replaceFontCode(MergeState& state, const MergeContext& context, std::u16str
   if (c == u"\\" && (next == u'f' || (next == u'F' && !escapedBackslash))) state.fontStep = 1;
 }
 
-// Appends the segment text of the identifier "##" + characters + "##", wherever it stands in the
-// text file; nothing when the file has none.
-void findSegmentText(MergeState& state, const MergeContext& context, SegmentTexts& texts,
+// Appends formatting codes as the skeleton's own are written, font replacement included.
+void appendCodes(MergeState& state, const MergeContext& context, std::u16string_view codes,
+                 std::string& out) {
+  if (context.replacementFont.empty()) {
+    appendMarkerCharacters(context, codes, out);
+    return;
+  }
+  const std::size_t n = codes.size();
+  for (std::size_t p = 0; p < n;) {
+    std::size_t length =
+        isHighSurrogate(codes[p]) && p + 1 < n && isLowSurrogate(codes[p + 1]) ? 2 : 1;
+    char16_t next = p + length < n ? codes[p + length] : u'\0';
+    replaceFontCode(state, context, codes.substr(p, length), next, out);
+    p += length;
+  }
+}
+
+// Appends the text of the identifier "##" + characters + "##", wherever it stands in the
+// translated file; nothing when the file has none. Codes within it go out as the skeleton's do.
+void findSegmentText(MergeState& state, const MergeContext& context, TextLookup& texts,
                      std::u16string_view characters, std::string& out) {
-  if (texts.find(characters, state.segment)) appendText(context, state.segment, out);
+  if (!texts.find(characters, state.segment)) return;
+  const std::u16string_view text = state.segment;
+  std::size_t at = 0;
+  for (const auto& [begin, end] : texts.codeStretches()) {
+    appendText(context, text.substr(at, begin - at), out);
+    appendCodes(state, context, text.substr(begin, end - begin), out);
+    at = end;
+  }
+  appendText(context, text.substr(at), out);
 }
 
 }  // namespace
 
-void mergeLine(MergeState& state, const MergeContext& context, SegmentTexts& texts,
+void mergeLine(MergeState& state, const MergeContext& context, TextLookup& texts,
                std::u16string_view line, std::string& out) {
   if (!containsDoubleHash(line)) {
     if (line.size() == 1 && line[0] == u' ') return;  // an empty drawing line
@@ -187,7 +212,7 @@ bool appendPlainLine(const MergeContext& context, std::u16string_view line, Line
   return true;
 }
 
-TextFileReport mergePair(UnicodeLineReader& skeleton, SegmentTexts& texts,
+TextFileReport mergePair(UnicodeLineReader& skeleton, TextLookup& texts,
                          AnsiLineWriter& intermediate, const MergeContext& context) {
   LineBuffer lines(intermediate);
   mergeLines(skeleton, texts, context, lines, [](std::string_view, std::size_t) {});

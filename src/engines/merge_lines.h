@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 #include "engines/merge.h"
-#include "engines/segment_texts.h"
+#include "engines/text_lookup.h"
 #include "foundations/line_reader.h"
 #include "line_buffer.h"
 #include "text_style_lines.h"
@@ -28,7 +28,7 @@ struct MergeState {
 // the offset where it starts in the buffer to onLine(std::string_view, std::size_t) before it is
 // ended.
 template <class OnLine>
-void mergeLines(UnicodeLineReader& skeleton, SegmentTexts& texts, const MergeContext& context,
+void mergeLines(UnicodeLineReader& skeleton, TextLookup& texts, const MergeContext& context,
                 LineBuffer& intermediate, OnLine&& onLine);
 
 // When text styles get a new font file: appends the file in place of a text style's font file
@@ -42,11 +42,11 @@ bool appendTextStyleFont(MergeState& state, const MergeContext& context, std::u1
 bool appendPlainLine(const MergeContext& context, std::u16string_view line, LineBuffer& out);
 
 // Appends the drawing bytes of one skeleton line, without its line end.
-void mergeLine(MergeState& state, const MergeContext& context, SegmentTexts& texts,
+void mergeLine(MergeState& state, const MergeContext& context, TextLookup& texts,
                std::u16string_view line, std::string& out);
 
 template <class OnLine>
-void mergeLines(UnicodeLineReader& skeleton, SegmentTexts& texts, const MergeContext& context,
+void mergeLines(UnicodeLineReader& skeleton, TextLookup& texts, const MergeContext& context,
                 LineBuffer& intermediate, OnLine&& onLine) {
   MergeState state;
   std::string out;

@@ -22,7 +22,7 @@ void forEachLineReadBack(std::string_view written, OnLine&& onLine) {
 
 }  // namespace
 
-TextFileReport rebuildInOnePass(UnicodeLineReader& skeleton, SegmentTexts& texts,
+TextFileReport rebuildInOnePass(UnicodeLineReader& skeleton, TextLookup& texts,
                                 AnsiLineWriter& intermediate, AnsiLineWriter& target,
                                 const MergeContext& context) {
   // Runs of lines that the re-splitting copies unchanged are taken over from the intermediate

@@ -236,7 +236,7 @@ TextFileReport SegmentTexts::takeReport() {
   return std::move(report_);
 }
 
-TextFileReport checkPair(UnicodeLineReader& skeleton, SegmentTexts& texts) {
+TextFileReport checkPair(UnicodeLineReader& skeleton, TextLookup& texts) {
   std::u16string text;
   std::u16string_view line;
   while (skeleton.next(line)) {

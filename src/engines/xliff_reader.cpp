@@ -57,10 +57,18 @@ class Reader {
   }
 
  private:
+  // Units come in file order: lines are counted on from the last place asked for, so that a
+  // large file is counted through once, not once per unit.
   std::uint64_t lineAt(std::ptrdiff_t offset) const {
     if (offset < 0) return 0;
     std::size_t end = std::min(text_.size(), static_cast<std::size_t>(offset));
-    return 1 + std::count(text_.begin(), text_.begin() + end, '\n');
+    if (end < countedTo_) {
+      countedTo_ = 0;
+      linesBefore_ = 0;
+    }
+    linesBefore_ += std::count(text_.begin() + countedTo_, text_.begin() + end, '\n');
+    countedTo_ = end;
+    return 1 + linesBefore_;
   }
   std::uint64_t lineOf(pugi::xml_node node) const { return lineAt(node.offset_debug()); }
 
@@ -214,6 +222,8 @@ class Reader {
 
   const std::string& path_;
   const std::string& text_;
+  mutable std::size_t countedTo_ = 0;       // lineAt has counted the lines up to here
+  mutable std::uint64_t linesBefore_ = 0;  // line feeds before countedTo_
   XmlNames names_;
   XliffDocument result_;
 };

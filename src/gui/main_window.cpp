@@ -46,6 +46,13 @@ constexpr const char* kCodePageKey = "codepage";
 constexpr const char* kFromTheDrawing = "drawing";
 // lexdraft.ini: whether Count Words analyses, "1" or "0".
 constexpr const char* kAnalysisKey = "analysis";
+// lexdraft.ini: the Options dialog's translation file, one of these words.
+constexpr const char* kTranslationFileKey = "translationfile";
+constexpr std::pair<TranslationFile, const char*> kTranslationFileWords[] = {
+    {TranslationFile::TextPair, "pair"},
+    {TranslationFile::Xliff12, "xliff"},
+    {TranslationFile::Xliff21, "xliff2"},
+};
 
 template <typename Control>
 Control* place(Control* control, const char* name, QRect where) {
@@ -147,12 +154,12 @@ void MainWindow::buildRightBrowser(QWidget* client) {
   textFileSelectionHint =
       place(new QLabel("(Use CTRL or SHIFT keys to select multiple files)", client),
             "textFileSelectionHint", twipsRect(6840, 2880, 5295, 255));
-  textFiles = place(new FileList(std::string(kTextFileWildcard), client), "textFiles",
+  textFiles = place(new FileList(std::string(kTranslatedFilesWildcard), client), "textFiles",
                     twipsRect(6720, 3240, 5295, 2664));
   textFileWildcardLabel = place(new QLabel("Wildcard", client), "textFileWildcardLabel",
                                 twipsRect(6720, 6240, 1455, 375));
   textFileWildcardLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  textFileWildcard = place(new QLineEdit(QString::fromUtf8(kTextFileWildcard), client),
+  textFileWildcard = place(new QLineEdit(QString::fromUtf8(kTranslatedFilesWildcard), client),
                            "textFileWildcard", twipsRect(7680, 6240, 4335, 285));
   replaceFont = place(new CheckBox("Replace Target Unicode Font:", 0, client), "replaceFont",
                       twipsRect(6720, 6600, 3015, 375));
@@ -259,6 +266,10 @@ void MainWindow::applySettingsFile() {
   std::optional<std::string> codePage = more.get(kCodePageKey);
   optionsDialog_->setCodePageName(codePage && *codePage != kFromTheDrawing ? *codePage : "");
   optionsDialog_->analysis->setValue(more.get(kAnalysisKey) == "1" ? 1 : 0);
+  std::optional<std::string> translationFile = more.get(kTranslationFileKey);
+  optionsDialog_->setTranslationFile(TranslationFile::TextPair);
+  for (const auto& [file, word] : kTranslationFileWords)
+    if (translationFile == word) optionsDialog_->setTranslationFile(file);
 }
 
 void MainWindow::saveSettings() {
@@ -270,6 +281,8 @@ void MainWindow::saveSettings() {
     std::string codePage = optionsDialog_->codePageName();
     more.set(kCodePageKey, codePage.empty() ? kFromTheDrawing : codePage);
     more.set(kAnalysisKey, isChecked(optionsDialog_->analysis->value()) ? "1" : "0");
+    for (const auto& [file, word] : kTranslationFileWords)
+      if (file == optionsDialog_->translationFile()) more.set(kTranslationFileKey, word);
     more.save(morePath);
   } catch (const std::exception& e) {
     messages_.show(this, Message{std::string("The settings could not be saved.\r\n") + e.what(), "",
@@ -288,6 +301,7 @@ Options MainWindow::currentOptions() const {
   options.replaceFont = replaceFont->value();
   options.replacementFontName = utf8(replacementFontName->text());
   options.styleFontFile = utf8(styleFontFile->text().trimmed());
+  options.translationFile = optionsDialog_->translationFile();
   return options;
 }
 
@@ -403,7 +417,8 @@ void MainWindow::previewDrawing() {
   std::string drawing =
       joinPath(list == textFiles ? textFileFolders->path() : drawingFolders->path(), name);
   if (list == textFiles) {
-    drawing = pairNamesFor(drawing).targetDrawing;
+    drawing = isXliffName(drawing) ? xliffNamesFor(drawing, "").targetDrawing
+                                   : pairNamesFor(drawing).targetDrawing;
     if (!fileExists(drawing)) {
       messages_.show(this,
                      Message{"Re-construct the drawing first: " + drawing + " does not exist.", "",

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <utility>
 
 #include "foundations/code_page.h"
@@ -49,7 +50,7 @@ OptionsDialog::OptionsDialog(QWidget* owner) : QDialog(owner) {
                  Qt::WindowCloseButtonHint);
   setWindowTitle("Options");
   setFont(tahoma(9.6));
-  setFixedSize(twipsSize(5808, 6348));
+  setFixedSize(twipsSize(5808, 6828));
 
   wordCountFrame =
       place(new QGroupBox("Word Count", this), "wordCountFrame", twipsRect(120, 240, 5535, 1215));
@@ -77,10 +78,18 @@ OptionsDialog::OptionsDialog(QWidget* owner) : QDialog(owner) {
   for (const auto& [name, script] : kCodePages)
     codePage->addItem(QString("%1 (%2)").arg(name, script), QString(name));
   codePageLabel->setBuddy(codePage);
+  translationFileLabel = place(new QLabel("Translation file:", this), "translationFileLabel",
+                               twipsRect(240, 5550, 1455, 315));
+  translationFileChoice = place(new QComboBox(this), "translationFileChoice",
+                                twipsRect(1800, 5520, 3855, 375));
+  translationFileChoice->addItem("Text pair", static_cast<int>(TranslationFile::TextPair));
+  translationFileChoice->addItem("XLIFF 1.2", static_cast<int>(TranslationFile::Xliff12));
+  translationFileChoice->addItem("XLIFF 2.1", static_cast<int>(TranslationFile::Xliff21));
+  translationFileLabel->setBuddy(translationFileChoice);
   cancelButton =
-      place(new QPushButton("Cancel", this), "cancelButton", twipsRect(2040, 5640, 1695, 615));
+      place(new QPushButton("Cancel", this), "cancelButton", twipsRect(2040, 6120, 1695, 615));
   applyButton = place(new QPushButton("Apply Changes", this), "applyButton",
-                      twipsRect(3960, 5640, 1695, 615));
+                      twipsRect(3960, 6120, 1695, 615));
   cancelButton->setAutoDefault(false);
   applyButton->setDefault(true);
   // The leader box sits over the frame's lower part, as drawn.
@@ -98,6 +107,7 @@ void OptionsDialog::showDialog() {
     dtext_ = dtext->value();
     otherObjects_ = otherObjects->value();
     codePage_ = codePageName();
+    translationFile_ = translationFile();
   }
   show();
   raise();
@@ -117,6 +127,7 @@ void OptionsDialog::cancel() {
   dtext->setValue(dtext_);
   otherObjects->setValue(otherObjects_);
   setCodePageName(codePage_);
+  setTranslationFile(translationFile_);
   hide();
   emit left();
 }
@@ -138,6 +149,15 @@ void OptionsDialog::setCodePageName(const std::string& name) {
     }
   }
   codePage->setCurrentIndex(index);
+}
+
+TranslationFile OptionsDialog::translationFile() const {
+  return static_cast<TranslationFile>(translationFileChoice->currentData().toInt());
+}
+
+void OptionsDialog::setTranslationFile(TranslationFile file) {
+  translationFileChoice->setCurrentIndex(
+      std::max(0, translationFileChoice->findData(static_cast<int>(file))));
 }
 
 void OptionsDialog::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #include "shell/text_file_problems.h"
 
+#include "engines/xliff_texts.h"
 #include "shell/missing_identifiers.h"
 
 namespace lexdraft {
@@ -19,7 +20,7 @@ std::string section(const std::string& heading, const std::vector<Item>& items,
 }  // namespace
 
 Message textFileProblemsMessage(const std::string& textFile, const TextFileReport& report) {
-  if (report.duplicates.empty() && report.joined.empty())
+  if (report.duplicates.empty() && report.joined.empty() && report.keptSources.empty())
     return missingIdentifiersMessage(report.missing);
   std::string text = textFile + ":";
   if (!report.missing.empty()) text += "\r\n\r\n" + missingIdentifiersMessage(report.missing).text;
@@ -35,6 +36,13 @@ Message textFileProblemsMessage(const std::string& textFile, const TextFileRepor
                                  [](const JoinedText& j) {
                                    return j.identifier + " at line " + std::to_string(j.line) +
                                           ": " + std::to_string(j.lines) + " lines";
+                                 });
+  }
+  if (!report.keptSources.empty()) {
+    text += "\r\n\r\n" + section("Units that kept their source text", report.keptSources,
+                                 [](const KeptSource& k) {
+                                   return "line " + std::to_string(k.line) + ": " +
+                                          keptSourceMessage(k);
                                  });
   }
   return Message{text, "", Icon::None};

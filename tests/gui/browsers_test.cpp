@@ -35,7 +35,7 @@ void BrowsersTest::wildcardBoxesFilterOnEveryKeystroke() {
   QVERIFY(main.textFileFolders->setPath(desk.work));
   QCOMPARE(main.drawingWildcard->text(), QString("*.DXF"));
   QCOMPARE(listed(main.drawingFiles), QStringList({"plan.dxf", "site.DXF"}));
-  QCOMPARE(main.textFileWildcard->text(), QString("*-trans1.txt"));
+  QCOMPARE(main.textFileWildcard->text(), QString("*-trans1.txt;*.xlf"));
   QCOMPARE(listed(main.textFiles), QStringList({"plan-trans1.txt", "site-TRANS1.TXT"}));
 
   main.drawingWildcard->selectAll();
@@ -55,6 +55,11 @@ void BrowsersTest::wildcardBoxesFilterOnEveryKeystroke() {
   QTest::keyClicks(main.textFileWildcard, ";*.doc");
   QCOMPARE(listed(main.textFiles),
            QStringList({"notes.doc", "plan-trans1.txt", "site-TRANS1.TXT"}));
+  // XLIFF files stand beside the text files.
+  writeFile(desk.work + "/plan.XLF", "x");
+  main.textFiles->refresh();
+  QCOMPARE(listed(main.textFiles),
+           QStringList({"notes.doc", "plan-trans1.txt", "plan.XLF", "site-TRANS1.TXT"}));
 }
 
 namespace {

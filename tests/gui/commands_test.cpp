@@ -14,6 +14,7 @@
 #include "gui/file_list.h"
 #include "gui/folder_list.h"
 #include "gui/options_dialog.h"
+#include "gui/preview_window.h"
 #include "gui/status_window.h"
 #include "gui_test_support.h"
 
@@ -34,6 +35,7 @@ class CommandsTest : public QObject {
   void replacingATextFileIsAskedWithNoAsTheDefault();
   void codePageAndStyleFontReachTheCommands();
   void analysisOptionTurnsCountWordsIntoTheAnalysis();
+  void xliffChosenInOptionsGoesThereAndBack();
 };
 
 namespace {
@@ -516,6 +518,46 @@ void CommandsTest::analysisOptionTurnsCountWordsIntoTheAnalysis() {
   Session next(desk.setup());
   QCOMPARE(next.main->setupDialog().analysis->value(), 1);
   QCOMPARE(readFile(desk.program + "/last.txt").find("analysis"), std::string::npos);
+}
+
+// Options > Translation file: XLIFF 1.2 gives plan.xlf, which the right-hand list shows and
+// Re-Construct DXF takes.
+void CommandsTest::xliffChosenInOptionsGoesThereAndBack() {
+  Desk desk;
+  desk.addDrawing(sampleDrawing(), "plan.dxf");
+  Session session(desk.setup());
+  MainWindow& main = *session.main;
+  main.setupDialog().translationFileChoice->setCurrentIndex(1);
+  QVERIFY(main.drawingFolders->setPath(desk.work));
+  selectEntries(main.drawingFiles, {"plan.dxf"});
+  click(main.extractButton);
+  QVERIFY(main.existingStatusWindow()->log().find(
+              desk.work + "/plan.xlf - Use this file to translate with your CAT") !=
+          std::string::npos);
+  click(main.samePathButton);
+  QCOMPARE(listed(main.textFiles), QStringList({"plan.xlf"}));
+
+  std::string xml = readFile(desk.work + "/plan.xlf");
+  const std::string from = "\">Kitchen</target>";
+  const std::size_t at = xml.find(from);
+  QVERIFY(at != std::string::npos);
+  xml.replace(at, from.size(), "\">K\xC3\xBC" "che</target>");
+  writeFile(desk.work + "/plan.xlf", xml);
+  selectEntries(main.textFiles, {"plan.xlf"});
+  click(main.rebuildButton);
+  const std::string log = main.existingStatusWindow()->log();
+  QVERIFY2(log.find("DXF File successfully created!") != std::string::npos, log.c_str());
+  QVERIFY(session.answers.seen.empty());
+  QVERIFY(readFile(desk.work + "/plan-trans.dxf").find("\r\nK\xFC" "che\r\n") !=
+          std::string::npos);
+
+  // Preview takes the XLIFF file's drawing.
+  click(main.existingStatusWindow()->closeButton);
+  selectEntries(main.textFiles, {"plan.xlf"});
+  click(main.previewButton);
+  QVERIFY(main.previewWindow() != nullptr);
+  QCOMPARE(main.previewWindow()->windowTitle(), QString("Preview - plan-trans.dxf"));
+  QVERIFY(session.answers.seen.empty());
 }
 
 }  // namespace lexdraft::gui::testing

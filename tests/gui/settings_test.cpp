@@ -2,6 +2,7 @@
 // close box, and the folders and flags that come back at the next start.
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
@@ -22,6 +23,7 @@ class SettingsTest : public QObject {
   void applyCancelAndTheCloseBox();
   void foldersAndFlagsComeBackAtTheNextStart();
   void codePageIsKeptBesideTheSettingsFile();
+  void translationFileIsKeptBesideTheSettingsFile();
 };
 
 namespace {
@@ -178,7 +180,8 @@ void SettingsTest::codePageIsKeptBesideTheSettingsFile() {
     choose(options, "windows-936");
     click(options.applyButton);
     QCOMPARE(readFile(ini),
-             lines({"geometry=1,2,3,4", "codepage=windows-936", "analysis=0"}));
+             lines({"geometry=1,2,3,4", "codepage=windows-936", "analysis=0",
+                    "translationfile=pair"}));
     QCOMPARE(readFile(desk.program + "/last.txt"),
              lines({desk.program, desk.program, " 1 ", " 1 ", " 1 ", " 0 ", " 0 "}));
   }
@@ -189,12 +192,49 @@ void SettingsTest::codePageIsKeptBesideTheSettingsFile() {
     QCOMPARE(next.main->currentCodePages().given->name(), std::string("windows-936"));
     choose(next.main->setupDialog(), "");
     next.main->close();  // closing writes it too
-    QCOMPARE(readFile(ini), lines({"geometry=1,2,3,4", "codepage=drawing", "analysis=0"}));
+    QCOMPARE(readFile(ini), lines({"geometry=1,2,3,4", "codepage=drawing", "analysis=0",
+                                   "translationfile=pair"}));
   }
   // A name no converter has, written by hand: each drawing's own again.
   writeFile(ini, "codepage=no-such-page\r\n");
   Session third(desk.setup());
   QCOMPARE(third.main->setupDialog().codePage->currentText(), QString("From the drawing"));
+}
+
+void SettingsTest::translationFileIsKeptBesideTheSettingsFile() {
+  Desk desk;
+  const std::string ini = desk.program + "/lexdraft.ini";
+  {
+    Session session(desk.setup());
+    MainWindow& main = *session.main;
+    OptionsDialog& options = main.setupDialog();
+    QCOMPARE(options.translationFileLabel->text(), QString("Translation file:"));
+    QStringList items;
+    for (int i = 0; i < options.translationFileChoice->count(); ++i)
+      items << options.translationFileChoice->itemText(i);
+    QCOMPARE(items, QStringList({"Text pair", "XLIFF 1.2", "XLIFF 2.1"}));
+    QCOMPARE(main.currentOptions().translationFile, TranslationFile::TextPair);
+
+    // In force at once; Cancel puts it back; Apply Changes writes it.
+    chooseMenu(main, Qt::Key_S, Qt::Key_O);
+    options.translationFileChoice->setCurrentIndex(2);
+    QCOMPARE(main.currentOptions().translationFile, TranslationFile::Xliff21);
+    click(options.cancelButton);
+    QCOMPARE(main.currentOptions().translationFile, TranslationFile::TextPair);
+    chooseMenu(main, Qt::Key_S, Qt::Key_O);
+    options.translationFileChoice->setCurrentIndex(1);
+    click(options.applyButton);
+    QCOMPARE(readFile(ini), lines({"codepage=drawing", "translationfile=xliff"}));
+  }
+  {
+    Session next(desk.setup());
+    QCOMPARE(next.main->setupDialog().translationFileChoice->currentText(), QString("XLIFF 1.2"));
+    QCOMPARE(next.main->currentOptions().translationFile, TranslationFile::Xliff12);
+  }
+  // A word this program does not know: the text pair.
+  writeFile(ini, "translationfile=tmx\r\n");
+  Session third(desk.setup());
+  QCOMPARE(third.main->currentOptions().translationFile, TranslationFile::TextPair);
 }
 
 }  // namespace lexdraft::gui::testing

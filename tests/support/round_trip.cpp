@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "foundations/codecs.h"
 #include "foundations/error.h"
@@ -181,6 +182,42 @@ std::string compareTexts(const std::string& original, const std::string& rebuilt
 
 namespace {
 
+// The UTF-8 text of one JSON string as Python's json.dumps writes it (ASCII, "\\u" escapes).
+std::string jsonString(const std::string& json) {
+  std::u16string text;
+  for (std::size_t i = 1; i + 1 < json.size(); ++i) {
+    if (json[i] != '\\') {
+      text.push_back(static_cast<unsigned char>(json[i]));
+      continue;
+    }
+    const char escaped = json[++i];
+    switch (escaped) {
+      case 'u':
+        text.push_back(static_cast<char16_t>(std::stoul(json.substr(i + 1, 4), nullptr, 16)));
+        i += 4;
+        break;
+      case 'n':
+        text.push_back(u'\n');
+        break;
+      case 'r':
+        text.push_back(u'\r');
+        break;
+      case 't':
+        text.push_back(u'\t');
+        break;
+      case 'b':
+        text.push_back(u'\b');
+        break;
+      case 'f':
+        text.push_back(u'\f');
+        break;
+      default:
+        text.push_back(static_cast<unsigned char>(escaped));
+    }
+  }
+  return encodeUtf8(text);
+}
+
 // Runs a helper script with python3; "" when it exits with 0, else its status and output.
 std::string runPython(const std::string& script, const std::string& arguments,
                       const std::string& report) {
@@ -208,6 +245,18 @@ std::string compareWithDxfReader(const std::string& jobs, const std::string& scr
   const std::string jobsFile = scratchFolder + "/jobs.txt";
   writeFile(jobsFile, jobs);
   return runPython(LEXDRAFT_COMPARE_DRAWINGS, "'" + jobsFile + "'", scratchFolder + "/report.txt");
+}
+
+std::string textsByDxfReader(const std::string& drawing, const std::string& scratchFolder,
+                             std::vector<std::string>& texts) {
+  const std::string output = scratchFolder + "/texts.jsonl";
+  std::string report = runPython(LEXDRAFT_DRAWING_TEXTS, "'" + drawing + "' '" + output + "'",
+                                 scratchFolder + "/report.txt");
+  if (!report.empty()) return report;
+  texts.clear();
+  std::istringstream lines(readFile(output));
+  for (std::string line; std::getline(lines, line);) texts.push_back(jsonString(line));
+  return "";
 }
 
 }  // namespace lexdraft::testing

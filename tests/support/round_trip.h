@@ -30,6 +30,11 @@ std::string compareTexts(const std::string& original, const std::string& rebuilt
 // its report.
 std::string compareWithDxfReader(const std::string& jobs, const std::string& scratchFolder);
 
+// The texts of the drawing's TEXT and MTEXT entities as the outside DXF reader reads them (see
+// drawing_texts.py), UTF-8, in drawing order, into texts; "" when it read them, else its report.
+std::string textsByDxfReader(const std::string& drawing, const std::string& scratchFolder,
+                             std::vector<std::string>& texts);
+
 // Writes the drawings of code_page_drawings.py into folder (NAME.dxf, and NAME.words with the texts
 // their text files must show); "" when done, else its report.
 std::string makeCodePageDrawings(const std::string& folder);

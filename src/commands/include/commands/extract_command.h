@@ -1,4 +1,4 @@
-// The Extraction command: every chosen drawing becomes its translation file pair beside it.
+// The Extraction command: every chosen drawing becomes its translation files beside it.
 #pragma once
 
 #include <string>
@@ -18,8 +18,9 @@ struct ExtractSettings {
 };
 
 // Extracts the selected entries of folder, in list order. With an empty folder each name is a
-// path used as given. Both files of a pair are written under temporary names and replace the old
-// pair only when complete. Each drawing's log names its code page. Replacing a text file that
+// path used as given. Options choose the text pair or an XLIFF file (NAME.xlf, which names its
+// skeleton) beside the skeleton. Both files are written under temporary names and replace the old
+// ones only when complete. Each drawing's log names its code page. Replacing a text file that
 // exists (it may hold a translation) is asked with No as the default answer.
 CommandOutcome extractSelection(const std::string& folder, const std::vector<FileEntry>& entries,
                                 const Options& options, const CodePageChoice& codePages,

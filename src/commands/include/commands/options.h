@@ -10,6 +10,9 @@
 
 namespace lexdraft {
 
+// What extraction writes for the translator: the text pair, or an XLIFF file beside the skeleton.
+enum class TranslationFile { TextPair, Xliff12, Xliff21 };
+
 struct Options {
   int ignoreWordsWithDigits = 1;  // counting leaves out words with digits; in force when not 0
   int mtext = 1;                  // object kinds extracted or counted; each in force when 1
@@ -22,6 +25,7 @@ struct Options {
   // Re-construction gives every text style this font file and clears its big font; empty: the
   // styles keep their fonts.
   std::string styleFontFile;
+  TranslationFile translationFile = TranslationFile::TextPair;
 };
 
 inline bool isChecked(int checkBoxValue) {

@@ -1,5 +1,5 @@
-// The Re-construction command: every chosen text file and its skeleton file become the target
-// drawing, through the intermediate drawing that stays beside it.
+// The Re-construction command: every chosen text file (or XLIFF file) and its skeleton file become
+// the target drawing, through the intermediate drawing that stays beside it.
 #pragma once
 
 #include <string>
@@ -27,7 +27,9 @@ struct RebuildSettings {
 // text file without identifier lines whose skeleton has segments. A missing text file or skeleton
 // file fails. The drawing's code page comes from the skeleton's copy of the header, so that a pair
 // goes back into the code page it came from; the log names it and, when a font option is in force,
-// what was changed.
+// what was changed. A file whose name ends in ".xlf" is a translated XLIFF file (see
+// xliffNamesFor): it is read whole first, so that XML that does not parse fails before anything is
+// written, and units without a usable target keep their source text and are counted as kept.
 CommandOutcome reconstructSelection(const std::string& folder,
                                     const std::vector<FileEntry>& entries, const Options& options,
                                     const CodePageChoice& codePages, UserInterface& ui,

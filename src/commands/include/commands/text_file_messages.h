@@ -15,4 +15,7 @@ std::string duplicateIdentifierMessage(const std::string& textFile,
 // "FILE, line 9: the text of ##000003## runs over 2 lines; ..."
 std::string joinedTextMessage(const std::string& textFile, const JoinedText& joined);
 
+// "FILE, line 12: unit 7: code 2 is missing; its source text is kept"
+std::string keptSourceMessage(const std::string& xliffFile, const KeptSource& kept);
+
 }  // namespace lexdraft

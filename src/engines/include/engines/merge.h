@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engines/segment_texts.h"
+#include "engines/text_lookup.h"
 #include "foundations/code_page.h"
 #include "foundations/line_reader.h"
 #include "foundations/line_writer.h"
@@ -36,7 +36,7 @@ struct MergeContext {
 // Reads the skeleton to its end and writes the intermediate drawing, each identifier replaced by
 // its text from texts. Returns what the texts' lookups found wrong; the places of missing
 // identifiers stay empty. Throws lexdraft::Error (file, line, cause) when a read or write fails.
-TextFileReport mergePair(UnicodeLineReader& skeleton, SegmentTexts& texts,
+TextFileReport mergePair(UnicodeLineReader& skeleton, TextLookup& texts,
                          AnsiLineWriter& intermediate, const MergeContext& context);
 
 }  // namespace lexdraft

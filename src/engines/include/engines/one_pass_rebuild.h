@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engines/merge.h"
-#include "engines/segment_texts.h"
+#include "engines/text_lookup.h"
 #include "foundations/line_reader.h"
 #include "foundations/line_writer.h"
 
@@ -13,7 +13,7 @@ namespace lexdraft {
 
 // Writes and commits the intermediate drawing and then the target drawing. Returns what the
 // texts' lookups found wrong (see mergePair). Throws lexdraft::Error.
-TextFileReport rebuildInOnePass(UnicodeLineReader& skeleton, SegmentTexts& texts,
+TextFileReport rebuildInOnePass(UnicodeLineReader& skeleton, TextLookup& texts,
                                 AnsiLineWriter& intermediate, AnsiLineWriter& target,
                                 const MergeContext& context);
 

@@ -15,31 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engines/text_lookup.h"
 #include "foundations/line_reader.h"
 
 namespace lexdraft {
 
-struct DuplicateIdentifier {
-  std::string identifier;       // "##000005##"
-  std::uint64_t line = 0;       // where it stands again
-  std::uint64_t firstLine = 0;  // where the one whose text is used stands
-};
-
-struct JoinedText {
-  std::string identifier;
-  std::uint64_t line = 0;  // of the identifier line
-  std::size_t lines = 0;   // how many lines were joined
-};
-
-// What re-construction found wrong in a pair's text file.
-struct TextFileReport {
-  std::vector<std::string> missing;             // once per place in the skeleton, in its order
-  std::vector<DuplicateIdentifier> duplicates;  // in file order
-  std::vector<JoinedText> joined;               // in skeleton order
-  bool clean() const { return missing.empty() && duplicates.empty() && joined.empty(); }
-};
-
-class SegmentTexts {
+class SegmentTexts final : public TextLookup {
  public:
   // Opens the text file and reads it up to its first identifier line. Throws lexdraft::Error
   // (file, cause) when it cannot be read.
@@ -57,11 +38,11 @@ class SegmentTexts {
   // ascending order and are asked for in that order, the file is read forward once, keeping
   // nothing; otherwise an index of where each identifier line stands is built (one more read of
   // the file, a few bytes per identifier) and each text is read where it stands.
-  bool find(std::u16string_view characters, std::u16string& text);
+  bool find(std::u16string_view characters, std::u16string& text) override;
 
   // What was found wrong, once the lookups are done: the rest of the file is read for
   // identifiers standing twice.
-  TextFileReport takeReport();
+  TextFileReport takeReport() override;
 
  private:
   using Key = std::array<char16_t, 6>;
@@ -111,7 +92,7 @@ bool isIdentifierLine(std::u16string_view line);
 
 // Looks up every identifier of the skeleton, writing nothing: the check of a pair before
 // delivery. Throws lexdraft::Error when a read fails.
-TextFileReport checkPair(UnicodeLineReader& skeleton, SegmentTexts& texts);
+TextFileReport checkPair(UnicodeLineReader& skeleton, TextLookup& texts);
 
 // Whether any line of the skeleton holds a segment identifier; reads it up to the first.
 bool holdsIdentifiers(UnicodeLineReader& skeleton);

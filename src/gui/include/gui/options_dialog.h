@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <string>
 
+#include "commands/options.h"
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -20,7 +22,8 @@ class OptionsDialog : public QDialog {
   explicit OptionsDialog(QWidget* owner);
 
   // Shows the dialog without blocking the main window; when it was hidden, first copies the four
-  // saved flags, the analysis flag and the code page so that Cancel can put them back.
+  // saved flags, the analysis flag, the code page and the translation file so that Cancel can put
+  // them back.
   void showDialog();
 
   // The code page chosen for drawings up to AC1018, as a converter name; empty for "From the
@@ -29,6 +32,10 @@ class OptionsDialog : public QDialog {
   // Chooses a code page by converter name; empty, or a name no converter has, chooses "From the
   // drawing".
   void setCodePageName(const std::string& name);
+
+  // What extraction writes for the translator.
+  TranslationFile translationFile() const;
+  void setTranslationFile(TranslationFile file);
 
   QGroupBox* wordCountFrame;
   QGroupBox* objectsFrame;
@@ -41,6 +48,8 @@ class OptionsDialog : public QDialog {
   QGroupBox* codePageFrame;
   QLabel* codePageLabel;
   QComboBox* codePage;
+  QLabel* translationFileLabel;
+  QComboBox* translationFileChoice;
   QPushButton* cancelButton;
   QPushButton* applyButton;
 
@@ -60,6 +69,7 @@ class OptionsDialog : public QDialog {
 
   int ignoreWordsWithDigits_ = 1, analysis_ = 0, mtext_ = 1, dtext_ = 1, otherObjects_ = 0;
   std::string codePage_;
+  TranslationFile translationFile_ = TranslationFile::TextPair;
 };
 
 }  // namespace lexdraft::gui

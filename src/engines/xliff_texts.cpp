@@ -1,0 +1,89 @@
+#include "engines/xliff_texts.h"
+
+#include <algorithm>
+
+namespace lexdraft {
+namespace {
+
+// Six digits, as extraction numbers units; anything else is no unit of this file.
+bool unitNumber(std::u16string_view characters, std::uint64_t& number) {
+  number = 0;
+  for (char16_t c : characters) {
+    if (c < u'0' || c > u'9') return false;
+    number = number * 10 + (c - u'0');
+  }
+  return true;
+}
+
+void appendTextPiece(std::u16string_view text, std::u16string& out) {
+  for (char16_t c : text) {
+    switch (c) {
+      case u'\0':
+        out += u"\\U+0000";
+        break;
+      case u'\n':
+        out += u"\\U+000A";
+        break;
+      case u'\r':
+        out += u"\\U+000D";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+}
+
+std::string joinedProblems(const std::vector<CodeProblem>& problems) {
+  std::string joined;
+  for (const CodeProblem& problem : problems) {
+    if (!joined.empty()) joined += ", ";
+    joined += describe(problem);
+  }
+  return joined;
+}
+
+}  // namespace
+
+XliffTexts::XliffTexts(XliffDocument document, std::string path)
+    : document_(std::move(document)), path_(std::move(path)) {}
+
+bool XliffTexts::find(std::u16string_view characters, std::u16string& text) {
+  text.clear();
+  stretches_.clear();
+  std::uint64_t number = 0;
+  auto unit = unitNumber(characters, number) ? document_.units.find(number) : document_.units.end();
+  if (unit == document_.units.end()) {
+    std::string identifier = "##";
+    for (char16_t c : characters) identifier.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    report_.missing.push_back(identifier + "##");
+    return false;
+  }
+  const TranslatedUnit& found = unit->second;
+  const bool usable = found.status == TargetStatus::Present && found.problems.empty();
+  if (!usable && reported_.insert(found.id).second) {
+    std::string reason = found.status == TargetStatus::Present ? joinedProblems(found.problems)
+                                                               : "it has no translation";
+    report_.keptSources.push_back(KeptSource{std::to_string(found.id), found.line, reason});
+  }
+  for (const Piece& piece : usable ? found.target : found.source) {
+    if (piece.kind == Piece::Kind::Code) {
+      stretches_.emplace_back(text.size(), text.size() + piece.content.size());
+      text += piece.content;
+    } else {
+      appendTextPiece(piece.content, text);
+    }
+  }
+  return true;
+}
+
+TextFileReport XliffTexts::takeReport() {
+  std::stable_sort(report_.keptSources.begin(), report_.keptSources.end(),
+                   [](const KeptSource& a, const KeptSource& b) { return a.line < b.line; });
+  return std::move(report_);
+}
+
+std::string keptSourceMessage(const KeptSource& kept) {
+  return "unit " + kept.unitId + ": " + kept.reason + "; its source text is kept";
+}
+
+}  // namespace lexdraft
