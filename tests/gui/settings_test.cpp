@@ -224,7 +224,7 @@ void SettingsTest::translationFileIsKeptBesideTheSettingsFile() {
     chooseMenu(main, Qt::Key_S, Qt::Key_O);
     options.translationFileChoice->setCurrentIndex(1);
     click(options.applyButton);
-    QCOMPARE(readFile(ini), lines({"codepage=drawing", "translationfile=xliff"}));
+    QCOMPARE(readFile(ini), lines({"codepage=drawing", "analysis=0", "translationfile=xliff"}));
   }
   {
     Session next(desk.setup());
