@@ -1,9 +1,15 @@
 // The extraction scanner over arbitrary bytes: it fails cleanly or writes a skeleton with one line
-// per drawing line and a text file of identifier/text pairs.
+// per drawing line and a text file of identifier/text pairs, and re-constructing that untranslated
+// pair gives the drawing back (line for line above AC1018, text for text up to it, as the
+// round-trip tests compare them).
 #include "engines/extraction_scanner.h"
+#include "engines/one_pass_rebuild.h"
+#include "foundations/drawing_check.h"
 #include "foundations/error.h"
 #include "foundations/line_reader.h"
+#include "foundations/utf8.h"
 #include "support.h"
+#include "support/drawing_comparison.h"
 
 using namespace lexdraft;
 
@@ -47,5 +53,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (countLines(skeletonPath) != drawingLines) fuzz::fail("skeleton line count differs");
   // A NUL, LF or CR in a segment stays an escape, so every segment is one line.
   if (countLines(textPath) % 2 != 0) fuzz::fail("text file is not identifier/text pairs");
+
+  // A text file holds characters: bytes that are no UTF-8 in a UTF-8 drawing cannot come back.
+  // A binary DXF or DWG file is refused before extraction, as the extract command does.
+  if (ver > 1018 && !isValidUtf8(bytes)) return 0;
+  // A value ends at a NUL byte; only NUL padding after the last line is part of real drawings.
+  const std::size_t lastByte = bytes.find_last_not_of('\0');
+  if (lastByte != std::string_view::npos && bytes.substr(0, lastByte).find('\0') != std::string_view::npos)
+    return 0;
+  try {
+    checkAsciiDrawing(bytes.substr(0, kDrawingCheckBytes), drawing);
+  } catch (const Error&) {
+    return 0;
+  }
+  const std::string intermediatePath = fuzz::scratchFolder() + "/d-trans.bak";
+  const std::string targetPath = fuzz::scratchFolder() + "/d-trans.dxf";
+  try {
+    UnicodeLineReader skeleton(skeletonPath);
+    SegmentTexts texts(textPath);
+    AnsiLineWriter intermediate(intermediatePath);
+    AnsiLineWriter target(targetPath);
+    TextFileReport report =
+        rebuildInOnePass(skeleton, texts, intermediate, target, MergeContext{ver, ansi, u"", u""});
+    if (!report.clean()) fuzz::fail("the untranslated pair misses or repeats identifiers");
+  } catch (const Error& e) {
+    fuzz::fail(std::string("the untranslated pair cannot be re-constructed: ") + e.what());
+  }
+  const std::string difference =
+      ver > 1018 ? testing::compareLines(drawing, skeletonPath, targetPath)
+                 : testing::compareTexts(drawing, targetPath, ver, ansi);
+  if (!difference.empty()) fuzz::fail("the drawing does not come back: " + difference);
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "cli/cli.h"
 #include "count_cli.h"
+#include "support/child_process.h"
 #include "support/test_support.h"
 
 namespace lexdraft {
@@ -17,15 +18,16 @@ using testing::writeFile;
 
 using testing::CliRun;
 
+// The grouping character comes from the user's locale; the tests want the plain one, set in a
+// child so that the test process keeps its own.
 CliRun runCount(std::vector<std::string> args) {
   args.insert(args.begin(), "count");
-  return testing::runLexdraft(args);
+  return testing::runLexdraftInChild(
+      args, {.unprivileged = false, .maxFileBytes = std::nullopt, .environment = {{"LC_ALL", "C"}}});
 }
 
 class CountCli : public ::testing::Test {
  protected:
-  // The grouping character comes from the user's locale; the tests want the plain one.
-  void SetUp() override { setenv("LC_ALL", "C", 1); }
 
   // One MTEXT, one TEXT and one dimension text, in AC1021.
   std::string plan() {
@@ -68,30 +70,7 @@ TEST_F(CountCli, PrintsTheLog) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST_F(CountCli, OptionsChooseWhatIsCounted) {
-  std::string path = plan();
-  const struct {
-    std::vector<std::string> options;
-    std::uint64_t words;
-  } cases[] = {
-      {{}, 4},  // room, floor, plan, exit
-      {{"--count-numbers"}, 5},
-      {{"--ignore-numbers"}, 4},
-      {{"--no-mtext"}, 1},
-      {{"--no-dtext"}, 3},
-      {{"--other"}, 5},
-      {{"--other", "--count-numbers", "--no-mtext", "--no-dtext"}, 6},
-  };
-  for (const auto& c : cases) {
-    std::vector<std::string> args = c.options;
-    args.push_back("--json");
-    args.push_back(path);
-    CliRun run = runCount(args);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("\"totalWords\": " + std::to_string(c.words) + "}"), std::string::npos)
-        << run.out;
-  }
-}
+// What the object flags choose is checked beside extraction (object_choice_cli_test.cpp).
 
 TEST_F(CountCli, JsonInsteadOfTheLog) {
   std::string path = plan();

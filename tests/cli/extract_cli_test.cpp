@@ -19,7 +19,8 @@ using testing::runLexdraft;
 const std::string kDrawing =
     "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n"
     "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_1252\r\n  0\r\nENDSEC\r\n"
-    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nTEXT\r\n100\r\nAcDbText\r\n  1\r\nHello\r\n"
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nTEXT\r\n100\r\nAcDbText\r\n"
+    " 10\r\n1.5\r\n 20\r\n2\r\n 30\r\n0\r\n  1\r\nHello\r\n"
     "  0\r\nMTEXT\r\n100\r\nAcDbEntity\r\n100\r\nAcDbMText\r\n  1\r\nWorld\r\n"
     "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 
@@ -44,7 +45,8 @@ TEST(ExtractCli, OptionsChooseTheObjects) {
   writeFile(dir.file("plan.dxf"), kDrawing);
   CliRun run = runLexdraft({"extract", "--no-mtext", "--coordinates", dir.file("plan.dxf")});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(testing::fromUtf16le(readFile(dir.file("plan-trans1.txt"))), "##000001##\r\nHello\r\n");
+  EXPECT_EQ(testing::fromUtf16le(readFile(dir.file("plan-trans1.txt"))),
+            "##000001##(1.5,2,0)\r\nHello\r\n");
 }
 
 struct AnswerCase {
@@ -54,7 +56,7 @@ struct AnswerCase {
   std::string input;
   int status;
   bool overwritten;
-  std::string errFragment;
+  std::string errFragment;  // "": nothing on the error stream, no question and no hint
 };
 
 TEST(ExtractCli, ExistingTargetsAreReplacedOnlyWhenTheAnswerIsYes) {
@@ -76,7 +78,11 @@ TEST(ExtractCli, ExistingTargetsAreReplacedOnlyWhenTheAnswerIsYes) {
     CliRun run = runLexdraft(args, c.interactive, c.input);
     EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err;
     EXPECT_EQ(readFile(dir.file("plan-trans1.txt")) != "old", c.overwritten) << c.name;
-    EXPECT_NE(run.err.find(c.errFragment), std::string::npos) << c.name << "\n" << run.err;
+    if (c.errFragment.empty()) {
+      EXPECT_EQ(run.err, "") << c.name;
+    } else {
+      EXPECT_NE(run.err.find(c.errFragment), std::string::npos) << c.name << "\n" << run.err;
+    }
   }
   // Only the skeleton there: it holds no translation, and Enter replaces it.
   TempDir dir;

@@ -132,7 +132,8 @@ TEST(CodePageRoundTrip, DrawingsInOtherCodePagesComeBackAsEzdxfReadsThem) {
         EXPECT_LE(longestLine(drawing), 250u) << drawing;
     }
   }
-  EXPECT_EQ(testing::compareWithDxfReader(jobs, folder), "");
+  // Generated drawings: ezdxf must read every one.
+  EXPECT_EQ(testing::compareWithDxfReader(jobs, folder, testing::jobCount(jobs)), "");
   EXPECT_EQ(testing::shxFontsLeft(withNewFonts, folder), "");
 }
 

@@ -86,7 +86,13 @@ TEST(Corpus, BadInputFailsClearlyOrExtracts) {
     RecordingInterface ui;
     CommandOutcome outcome = extractCopy(fs::path(testing::corpusFile("bad/" + name)), dir, {}, ui);
     EXPECT_EQ(outcome.failed, !cause.empty()) << name;
-    EXPECT_NE(outcome.failureCause.find(cause), std::string::npos) << outcome.failureCause;
+    if (cause.empty()) {
+      // Extracted, and reported as cut short.
+      EXPECT_EQ(outcome.cutShort, 1u) << name;
+      EXPECT_TRUE(fs::exists(dir.path() / (fs::path(name).stem().string() + "-trans2.txt")));
+    } else {
+      EXPECT_NE(outcome.failureCause.find(cause), std::string::npos) << outcome.failureCause;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // Round trip over generated drawings: random mixes of entities, texts of any script, inline codes,
-// long MTEXT values, empty values and LF-only line ends. Extraction followed by re-construction
-// without translating gives the drawing back, and an outside DXF reader sees the same texts.
+// long MTEXT values, empty values and LF-only line ends, in UTF-8, windows-1252 and windows-932.
+// Extraction followed by re-construction without translating gives the drawing back, and an outside
+// DXF reader sees the same texts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,6 +44,9 @@ const std::u16string kWords[] = {u"Kitchen",
                                  u"  ",
                                  u"don't",
                                  u"##hash##"};
+// Japanese words for windows-932 drawings; the second byte of 表, 能, ソ and 十 is 0x5C, a backslash.
+const std::u16string kJapaneseWords[] = {u"\u8868\u793A", u"\u6A5F\u80FD\u8868", u"\u30BD\u30D5\u30C8",
+                                         u"\u5341\u5B57", u"\u53F0\u6240", u"\uFF21\uFF11"};
 const std::u16string kCodes[] = {u"\\P",      u"{\\fArial|b0|i0|c0|p34;",
                                  u"}",        u"\\H2.5x;",
                                  u"\\C1;",    u"\\L",
@@ -51,10 +55,17 @@ const std::u16string kCodes[] = {u"\\P",      u"{\\fArial|b0|i0|c0|p34;",
                                  u"\\U+00E9", u"^I",
                                  u"{",        u"|"};
 
+// The encodings a generated drawing comes in.
+enum class Encoding { Utf8, Windows1252, Windows932 };
+
 class DrawingGenerator {
  public:
-  DrawingGenerator(unsigned seed, bool utf8, bool lfOnly)
-      : rng_(seed), utf8_(utf8), eol_(lfOnly ? "\n" : "\r\n") {}
+  DrawingGenerator(unsigned seed, Encoding encoding, bool lfOnly)
+      : rng_(seed),
+        utf8_(encoding == Encoding::Utf8),
+        japanese_(encoding == Encoding::Windows932),
+        page_(CodePage::open(japanese_ ? "windows-932" : "windows-1252")),
+        eol_(lfOnly ? "\n" : "\r\n") {}
 
   std::string drawing(int entities) {
     out_.clear();
@@ -63,7 +74,7 @@ class DrawingGenerator {
     pair("  9", "$ACADVER");
     pair("  1", utf8_ ? "AC1027" : "AC1015");
     pair("  9", "$DWGCODEPAGE");
-    pair("  3", "ANSI_1252");
+    pair("  3", japanese_ ? "ANSI_932" : "ANSI_1252");
     pair("  0", "ENDSEC");
     pair("  0", "SECTION");
     pair("  2", "TABLES");
@@ -117,12 +128,14 @@ class DrawingGenerator {
     out_ += code + eol_ + value + eol_;
   }
 
-  // Drawings up to AC1018 hold windows-1252 bytes and escape everything else, as CAD programs do.
+  // Drawings up to AC1018 hold the bytes of their code page and escape everything else, as CAD
+  // programs do.
   std::string encode(const std::u16string& text) {
     if (utf8_) return encodeUtf8(text);
     std::u16string escaped;
     for (char16_t u : text) {
-      bool inPage = u < 0x80 || (u >= 0xA0 && u <= 0xFF) || u == 0x20AC || u == 0x0081;
+      bool inPage = japanese_ ? inJapanesePage(u)
+                              : u < 0x80 || (u >= 0xA0 && u <= 0xFF) || u == 0x20AC || u == 0x0081;
       if (inPage) {
         escaped += u;
       } else {
@@ -130,14 +143,23 @@ class DrawingGenerator {
         for (char c : hexByte(u >> 8) + hexByte(u & 0xFF)) escaped += static_cast<char16_t>(c);
       }
     }
-    return CodePage::windows1252().encode(escaped);
+    return page_.encode(escaped);
+  }
+
+  // A character windows-932 holds: it comes back from its bytes (a surrogate never does).
+  bool inJapanesePage(char16_t u) const {
+    if (u >= 0xD800 && u <= 0xDFFF) return false;
+    const std::u16string one(1, u);
+    const std::string bytes = page_.encode(one);
+    return u == u'?' || (bytes != "?" && page_.decode(bytes) == one);
   }
 
   std::u16string words(int count, bool withCodes) {
     std::u16string text;
     for (int i = 0; i < count; ++i) {
       if (withCodes && pick(4) == 0) text += kCodes[pick(std::size(kCodes))];
-      text += kWords[pick(std::size(kWords))];
+      text += japanese_ && pick(2) == 0 ? kJapaneseWords[pick(std::size(kJapaneseWords))]
+                                        : kWords[pick(std::size(kWords))];
       if (pick(3)) text += u' ';
     }
     return text;
@@ -188,6 +210,8 @@ class DrawingGenerator {
 
   std::mt19937 rng_;
   bool utf8_;
+  bool japanese_;
+  CodePage page_;
   std::string eol_;
   std::string out_;
   int handle_ = 0x20;
@@ -199,15 +223,26 @@ TEST(GeneratedRoundTrip, DrawingsComeBackAsTheyWere) {
   const unsigned base = std::getenv("LEXDRAFT_SEED") ? std::atoi(std::getenv("LEXDRAFT_SEED")) : 1;
   TempDir dir;
   std::string jobs;
-  const CodePage ansi = CodePage::windows1252();
-  for (unsigned i = 0; i < 36; ++i) {
+  // The fallback code page: the drawings name theirs.
+  const CodePageChoice ansi = CodePageChoice::fromDrawing(CodePage::windows1252());
+  bool backslashSecondBytes = false;  // the windows-932 drawings hold them somewhere
+  for (unsigned i = 0; i < 48; ++i) {
     const unsigned seed = base * 1000 + i;
-    const bool utf8 = i % 2 == 0;
+    const Encoding encoding = i >= 36     ? Encoding::Windows932
+                              : i % 2 == 0 ? Encoding::Utf8
+                                           : Encoding::Windows1252;
+    const bool utf8 = encoding == Encoding::Utf8;
     const bool lfOnly = i % 3 == 0;
-    SCOPED_TRACE("seed " + std::to_string(seed) + (utf8 ? " AC1027" : " AC1015") +
-                 (lfOnly ? " LF" : " CRLF"));
+    const std::int32_t version = utf8 ? 1027 : 1015;
+    const CodePage page =
+        CodePage::open(encoding == Encoding::Windows932 ? "windows-932" : "windows-1252");
+    SCOPED_TRACE("seed " + std::to_string(seed) + (utf8 ? " AC1027" : " AC1015 ") +
+                 (utf8 ? "" : page.name()) + (lfOnly ? " LF" : " CRLF"));
     const std::string stem = dir.file("g" + std::to_string(seed));
-    testing::writeFile(stem + ".dxf", DrawingGenerator(seed, utf8, lfOnly).drawing(120));
+    const std::string drawing = DrawingGenerator(seed, encoding, lfOnly).drawing(120);
+    testing::writeFile(stem + ".dxf", drawing);
+    if (encoding == Encoding::Windows932)
+      backslashSecondBytes = backslashSecondBytes || drawing.find("\x95\x5C") != std::string::npos;
 
     RecordingInterface ui;
     Options options;
@@ -224,11 +259,13 @@ TEST(GeneratedRoundTrip, DrawingsComeBackAsTheyWere) {
     if (utf8) {
       EXPECT_EQ(testing::compareLines(stem + ".dxf", stem + "-trans2.txt", target), "");
     } else {
-      EXPECT_EQ(testing::compareTexts(stem + ".dxf", target, utf8 ? 1027 : 1015, ansi), "");
+      EXPECT_EQ(testing::compareTexts(stem + ".dxf", target, version, page), "");
     }
     jobs += stem + ".dxf\t" + target + "\n";
   }
-  EXPECT_EQ(testing::compareWithDxfReader(jobs, dir.path().string()), "");
+  EXPECT_TRUE(backslashSecondBytes);
+  // Generated drawings are all readable: none may be skipped.
+  EXPECT_EQ(testing::compareWithDxfReader(jobs, dir.path().string(), 48), "");
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ using testing::TempDir;
 
 constexpr char kPrefixLatin[] = "[[T]]";
 constexpr char kPrefixChinese[] = "\u3010\u8BD1\u3011";  // 【译】
+// ezdxf cannot read one corpus drawing (dxf-parser/blocks.dxf); every other one is compared.
+constexpr std::size_t kUnreadableByEzdxf = 1;
 
 std::vector<fs::path> corpusDrawings() {
   std::vector<fs::path> drawings;
@@ -200,7 +202,9 @@ TEST(RoundTrip, CorpusDrawingsComeBackAndTranslationsLandInPlace) {
   EXPECT_GT(index, 100);
   EXPECT_GT(utf8Drawings, 40);
 
-  EXPECT_EQ(testing::compareWithDxfReader(jobs, dir.path().string()), "");
+  EXPECT_EQ(testing::compareWithDxfReader(jobs, dir.path().string(),
+                                           testing::jobCount(jobs) - kUnreadableByEzdxf),
+            "");
 }
 
 // "All Other Objects" reaches table entries too: linetype descriptions, text styles' font files,
@@ -243,7 +247,9 @@ TEST(RoundTrip, CorpusDrawingsComeBackWithAllOtherObjects) {
     ++drawings;
   }
   EXPECT_GT(drawings, 100);
-  EXPECT_EQ(testing::compareWithDxfReader(jobs, dir.path().string()), "");
+  EXPECT_EQ(testing::compareWithDxfReader(jobs, dir.path().string(),
+                                           testing::jobCount(jobs) - kUnreadableByEzdxf),
+            "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "foundations/line_reader.h"
 #include "foundations/line_writer.h"
 #include "foundations/utf8.h"
+#include "support/child_process.h"
 #include "support/test_support.h"
 
 namespace lexdraft {
@@ -237,17 +238,26 @@ TEST(OutputFile, ReplacesTheTargetOnlyWhenCommitted) {
 }
 
 TEST(OutputFile, AFolderWithoutWriteAccessIsAnErrorNamingTheTarget) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  if (!testing::canTestAccessRights()) GTEST_SKIP() << "no unprivileged user";
   TempDir dir;
-  std::filesystem::permissions(
-      dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  try {
-    OutputFile out(dir.file("plan-trans1.txt"));
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.file(), dir.file("plan-trans1.txt"));
-    EXPECT_NE(e.cause().find("Permission denied"), std::string::npos) << e.cause();
-  }
+  // Readable for anyone, writable for no one; the child runs as an unprivileged user.
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_exec |
+                                               std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
+  // The file and the cause of the error, one per line.
+  const std::string error = testing::runInChild(
+      [&] {
+        try {
+          OutputFile out(dir.file("plan-trans1.txt"));
+          return std::string("no error");
+        } catch (const Error& e) {
+          return e.file() + "\n" + e.cause();
+        }
+      },
+      {.unprivileged = true, .maxFileBytes = std::nullopt, .environment = {}});
+  EXPECT_TRUE(error.starts_with(dir.file("plan-trans1.txt") + "\n")) << error;
+  EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 #include "foundations/output_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "foundations/error.h"
+#include "support/child_process.h"
 #include "support/test_support.h"
 
 namespace lexdraft {
@@ -46,28 +45,27 @@ TEST(OutputFile, LargeFilesKeepTheOrderOfEveryKindOfWrite) {
 }
 
 // A failed write, also one made by the writer thread, reaches the caller naming the target, and
-// leaves neither a target nor a temporary file behind.
+// leaves neither a target nor a temporary file behind. The file-size limit applies in a child only.
 TEST(OutputFile, AFailedWriteIsAnErrorNamingTheTargetAndLeavesNothing) {
   TempDir dir;
-  rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 3 * OutputFile::kBufferSize + 5;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::string cause;
-  try {
-    OutputFile out(dir.file("plan-trans2.txt"));
-    std::string line(1000, 'x');
-    for (int i = 0; i < 10'000; ++i) out.write(line);
-    out.commit();
-  } catch (const Error& e) {
-    EXPECT_EQ(e.file(), dir.file("plan-trans2.txt"));
-    cause = e.cause();
-  }
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
-  EXPECT_NE(cause.find("File too large"), std::string::npos) << cause;
+  // The file and the cause of the error, one per line.
+  const std::string error = testing::runInChild(
+      [&] {
+        try {
+          OutputFile out(dir.file("plan-trans2.txt"));
+          std::string line(1000, 'x');
+          for (int i = 0; i < 10'000; ++i) out.write(line);
+          out.commit();
+          return std::string("no error");
+        } catch (const Error& e) {
+          return e.file() + "\n" + e.cause();
+        }
+      },
+      {.unprivileged = false,
+       .maxFileBytes = static_cast<long>(3 * OutputFile::kBufferSize + 5),
+       .environment = {}});
+  EXPECT_TRUE(error.starts_with(dir.file("plan-trans2.txt") + "\n")) << error;
+  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
 }
 

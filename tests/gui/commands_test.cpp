@@ -188,9 +188,12 @@ void CommandsTest::statusWindowLifecycle() {
   QVERIFY(main.existingStatusWindow() == status);
   QVERIFY(status->log().starts_with("Extracting Text From File:\r\n"));
 
-  // The next run replaces the log; the close box discards the window and its log.
+  // The next run replaces the log; the close box discards the window and its log. The old text
+  // file again: the second run must write it anew, else the same log proves nothing.
   std::string first = status->log();
+  writeFile(desk.work + "/plan-trans1.txt", "old");
   click(main.extractButton);
+  QVERIFY(readFile(desk.work + "/plan-trans1.txt") != "old");
   QCOMPARE(status->log(), first);
   status->close();
   QTRY_VERIFY(main.existingStatusWindow() == nullptr);

@@ -7,10 +7,12 @@
 #include <QTest>
 #include <filesystem>
 
+#include "commands/count_command.h"
 #include "gui/check_box.h"
 #include "gui/file_list.h"
 #include "gui/folder_list.h"
 #include "gui/options_dialog.h"
+#include "gui/status_window.h"
 #include "gui_test_support.h"
 
 namespace lexdraft::gui::testing {
@@ -111,7 +113,7 @@ void SettingsTest::foldersAndFlagsComeBackAtTheNextStart() {
   std::string right = desk.work + "/right \"side\"";
   std::filesystem::create_directory(comma);
   std::filesystem::create_directory(right);
-  writeFile(comma + "/plan.dxf", "x");
+  std::filesystem::copy_file(textsDrawing(), comma + "/plan.dxf");
   {
     Session session(desk.setup());
     MainWindow& main = *session.main;
@@ -142,6 +144,25 @@ void SettingsTest::foldersAndFlagsComeBackAtTheNextStart() {
   QCOMPARE(options.otherObjects, 1);
   QCOMPARE(options.includeCoordinates, 0);
   QCOMPARE(options.leader, 1);
+  // A command run sees MTEXT off: the log is that of the same options with MTEXT unticked.
+  // "All Other Objects" would take every text, so it is unticked first.
+  chooseMenu(main, Qt::Key_S, Qt::Key_O);
+  click(main.setupDialog().otherObjects);
+  click(main.setupDialog().applyButton);
+  QCOMPARE(main.currentOptions().mtext, 2);
+  auto countLog = [&](int mtext) {
+    Options chosen = options;
+    chosen.otherObjects = 0;
+    chosen.mtext = mtext;
+    lexdraft::testing::RecordingInterface ui;
+    countSelection(comma, {{"plan.dxf", true}}, chosen,
+                   CodePageChoice::fromDrawing(CodePage::windows1252()), ",", ui);
+    return ui.log;
+  };
+  QVERIFY(countLog(0) != countLog(1));
+  selectEntries(main.drawingFiles, {"plan.dxf"});
+  click(main.countButton);
+  QCOMPARE(main.existingStatusWindow()->log(), countLog(0));
 
   // A saved folder that is gone leaves the list at the home folder, without a message.
   next.main->close();

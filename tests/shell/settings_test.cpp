@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "support/child_process.h"
 #include "support/test_support.h"
 
 namespace lexdraft {
@@ -164,13 +165,24 @@ TEST(SettingsLocation, FallsBackToTheUserConfigFolderWhenTheProgramFolderIsNotWr
     EXPECT_EQ(location.startFolder, dir.file("home"));
     EXPECT_TRUE(std::filesystem::is_directory(config));
   }
-  if (::geteuid() != 0) {  // root may write anywhere
-    std::string readOnly = dir.file("readonly");
-    std::filesystem::create_directory(readOnly);
-    std::filesystem::permissions(
-        readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_EQ(settingsLocation(readOnly, config, "/h").filePath, config + "/last.txt");
-  }
+  if (!testing::canTestAccessRights()) GTEST_SKIP() << "no unprivileged user";
+  // Root may write anywhere: an unprivileged user in a child meets the folder it cannot write to.
+  namespace fs = std::filesystem;
+  std::string readOnly = dir.file("readonly");
+  std::string writable = dir.file("writable");
+  fs::create_directory(readOnly);
+  fs::create_directory(writable);
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+  fs::permissions(writable, fs::perms::all);
+  fs::permissions(config, fs::perms::all);
+  const auto filePathInChild = [&](const std::string& program) {
+    return testing::runInChild(
+        [&] { return settingsLocation(program, config, "/h").filePath; },
+        {.unprivileged = true, .maxFileBytes = std::nullopt, .environment = {}});
+  };
+  EXPECT_EQ(filePathInChild(readOnly), config + "/last.txt");
+  EXPECT_EQ(filePathInChild(writable), writable + "/last.txt");
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ std::string runInChild(const std::function<std::string()>& body, ChildLimits lim
     if (limits.unprivileged && !becomeNobody()) {
       result = "cannot drop privileges";
     } else {
+      for (const auto& [name, value] : limits.environment) ::setenv(name.c_str(), value.c_str(), 1);
       if (limits.maxFileBytes) {
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{static_cast<rlim_t>(*limits.maxFileBytes),
@@ -65,6 +66,70 @@ std::string runInChild(const std::function<std::string()>& body, ChildLimits lim
   ::waitpid(pid, &status, 0);
   if (!WIFEXITED(status)) return "child crashed";
   return result;
+}
+
+CliRun runLexdraftInChild(const std::vector<std::string>& arguments, ChildLimits limits) {
+  // status, the size of out, out and err, one after the other.
+  std::string packed = runInChild(
+      [&] {
+        CliRun run = runLexdraft(arguments);
+        return std::to_string(run.status) + "\n" + std::to_string(run.out.size()) + "\n" +
+               run.out + run.err;
+      },
+      std::move(limits));
+  CliRun run;
+  std::size_t first = packed.find('\n');
+  std::size_t second = first == std::string::npos ? first : packed.find('\n', first + 1);
+  if (second == std::string::npos) return CliRun{-1, "", packed};
+  run.status = std::stoi(packed.substr(0, first));
+  std::size_t outSize = std::stoul(packed.substr(first + 1, second - first - 1));
+  run.out = packed.substr(second + 1, outSize);
+  run.err = packed.substr(second + 1 + outSize);
+  return run;
+}
+
+namespace {
+
+std::string readAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, n);
+  ::close(fd);
+  return text;
+}
+
+}  // namespace
+
+CliRun runCliProgram(const std::vector<std::string>& arguments) {
+  // Standard error goes to a file so that neither pipe can fill up while the other is read.
+  char errPath[] = "/tmp/lexdraft-stderr-XXXXXX";
+  int errFile = ::mkstemp(errPath);
+  int out[2];
+  if (errFile < 0 || ::pipe(out) != 0) return CliRun{-1, "", "pipe failed"};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int devnull = ::open("/dev/null", O_RDONLY);
+    ::dup2(devnull, 0);
+    ::dup2(out[1], 1);
+    ::dup2(errFile, 2);
+    ::close(out[0]);
+    std::vector<char*> argv{const_cast<char*>("lexdraft")};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(LEXDRAFT_CLI, argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  CliRun run;
+  run.out = readAll(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ::lseek(errFile, 0, SEEK_SET);
+  run.err = readAll(errFile);
+  ::unlink(errPath);
+  return run;
 }
 
 bool killCliWhileWriting(const std::vector<std::string>& arguments, const std::string& folder) {

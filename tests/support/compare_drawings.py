@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Compares original drawings with their rebuilt copies as an outside DXF reader sees them.
 
-Usage: compare_drawings.py JOBS_FILE
+Usage: compare_drawings.py JOBS_FILE MUST_COMPARE
 
 Each line of JOBS_FILE is tab-separated: the original drawing, the drawing rebuilt from the
 untranslated pair, and optionally the drawing rebuilt from a translated pair followed by the
@@ -12,7 +12,8 @@ names, and text values that give the original ones once the prefixes are taken o
 escapes are decoded on both sides, with digits in either case.
 
 Prints one line per job that differs ("FAIL <original>: <what>"), one per original that ezdxf
-cannot read ("SKIP ..."), and exits 1 when any job differed.
+cannot read ("SKIP ..."), then how many drawings it compared. Exits 1 when any job differed or
+fewer than MUST_COMPARE drawings were compared: an ezdxf that reads nothing must not pass.
 """
 
 import collections
@@ -58,6 +59,10 @@ def _detect_encoding(tags):
     return encoding or const.DEFAULT_ENCODING
 
 
+# Both are private to ezdxf; when a new version drops them the patch would do nothing unseen.
+for module, name in ((ezdxf_encoding, "_decode"), (recover, "detect_encoding")):
+    if not callable(getattr(module, name, None)):
+        sys.exit(f"ezdxf {ezdxf.__version__} has no {module.__name__}.{name} to patch")
 ezdxf_encoding._decode = _decode_part
 recover.detect_encoding = _detect_encoding
 
@@ -175,15 +180,22 @@ def compare(job):
 def main():
     with open(sys.argv[1], encoding="utf-8") as jobs_file:
         jobs = [line.rstrip("\n").split("\t") for line in jobs_file if line.strip()]
+    must_compare = int(sys.argv[2])
     failed = False
+    compared = 0
     with multiprocessing.Pool(2) as pool:
         for original_path, problems, skipped in pool.imap_unordered(compare, jobs):
             if skipped:
                 print(f"SKIP {original_path}: {skipped}", flush=True)
+            else:
+                compared += 1
             for problem in problems:
                 failed = True
                 print(f"FAIL {original_path}: {problem}", flush=True)
-    print(f"compared {len(jobs)} drawings with ezdxf {ezdxf.__version__}")
+    print(f"compared {compared} of {len(jobs)} drawings with ezdxf {ezdxf.__version__}")
+    if compared < must_compare:
+        print(f"FAIL: {must_compare} drawings had to be compared")
+        failed = True
     return 1 if failed else 0
 
 

@@ -1,12 +1,14 @@
 // Comparing a drawing with its copy rebuilt from an untranslated pair.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "foundations/code_page.h"
+#include "support/drawing_comparison.h"
 
 namespace lexdraft::testing {
 
@@ -14,21 +16,12 @@ namespace lexdraft::testing {
 std::optional<std::int32_t> drawingVersion(const std::string& path);
 // The code page named by "$DWGCODEPAGE" ("ANSI_1251" is windows-1251), as a user would set it.
 CodePage codePageOf(const std::string& path);
-std::vector<std::string> readLines(const std::string& path);
-
-// For UTF-8 drawings: every line that is no text value comes back byte for byte, every text value
-// as the same text. Returns the first difference, "" when none.
-std::string compareLines(const std::string& original, const std::string& skeleton,
-                         const std::string& rebuilt);
-
-// For any drawing: every group-code/value pair comes back with the same text once the drawing's
-// encoding and "\U+" escapes are decoded. Returns the first difference, "" when none.
-std::string compareTexts(const std::string& original, const std::string& rebuilt, std::int32_t ver,
-                         const CodePage& ansi);
-
-// Runs the outside DXF reader over the jobs (see compare_drawings.py); "" when all agree, else
-// its report.
-std::string compareWithDxfReader(const std::string& jobs, const std::string& scratchFolder);
+// Runs the outside DXF reader over the jobs (see compare_drawings.py); "" when all agree and it
+// could read at least mustCompare of the originals, else its report.
+std::string compareWithDxfReader(const std::string& jobs, const std::string& scratchFolder,
+                                 std::size_t mustCompare);
+// One job per line.
+std::size_t jobCount(const std::string& jobs);
 
 // The texts of the drawing's TEXT and MTEXT entities as the outside DXF reader reads them (see
 // drawing_texts.py), UTF-8, in drawing order, into texts; "" when it read them, else its report.

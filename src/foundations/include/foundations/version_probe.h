@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "foundations/codecs.h"
 #include "foundations/error.h"
@@ -27,12 +28,17 @@ struct DrawingHeader {
 
 namespace detail {
 
+// The line view a reader gives: bytes or UTF-16. Overloads rather than a requires-expression,
+// which clang 14 (the fuzz build) cannot mangle.
+template <class Reader>
+auto lineViewOf(Reader& reader, int)
+    -> decltype(reader.next(std::declval<std::string_view&>()), std::string_view());
+template <class Reader>
+std::u16string_view lineViewOf(Reader& reader, long);
+
 template <class Reader>
 DrawingHeader probeHeader(Reader& reader, bool wantCodePage) {
-  using View = std::conditional_t < requires(std::string_view v) {
-    reader.next(v);
-  }
-  , std::string_view, std::u16string_view > ;
+  using View = decltype(lineViewOf(reader, 0));
   using Char = typename View::value_type;
   auto ascii = [](View text) {
     std::string out;
