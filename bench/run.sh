@@ -5,9 +5,12 @@
 #   extract  <= half of `iconv -f WINDOWS-1252 -t UTF-16LE` on the same drawing (100 MB);
 #   rebuild  <= `iconv -f UTF-16LE -t WINDOWS-1252` of the skeleton file (100 MB);
 #   count    <= half of `wc -w` on the same drawing (100 MB);
+#   count --analysis <= 1.5 times count on the same drawing (100 MB), and under 32 MB of peak
+#            memory at every size and for one batch of every drawing made (1.2 GB by default);
 #   each command's peak memory under 32 MB at every size, and flat: the largest drawing's peak at
 #   most 4 MB above the smallest's (buffers come in 2 MB pages, and a second buffer joins only
-#   once an output outgrows its first).
+#   once an output outgrows its first). The analysis keeps a fingerprint of every different text,
+#   so its memory grows with them and is not held to the flat rule.
 # rebuild and count are measured only when the lexdraft binary has them.
 #
 # Settings (environment):
@@ -40,6 +43,7 @@ has_command() { "$lexdraft" --help 2>/dev/null | grep -qE "^  $1( |$)"; }
 commands=(extract)
 has_command rebuild && commands+=(rebuild)
 has_command count && commands+=(count)
+has_analysis() { "$lexdraft" count --help 2>/dev/null | grep -q -- "--analysis"; }
 
 echo "lexdraft: $lexdraft"
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
@@ -93,6 +97,7 @@ iconv_in_label="iconv WINDOWS-1252 -> UTF-16LE"
 rebuild_label="lexdraft rebuild"
 iconv_out_label="iconv UTF-16LE -> WINDOWS-1252"
 count_label="lexdraft count"
+analysis_label="lexdraft count --analysis"
 wc_label="wc -w (LC_ALL=C)"
 
 printf '%-7s %5s  %-31s %8s %7s %7s %7s %8s\n' flavour MB command seconds user system MB/s \
@@ -133,12 +138,22 @@ for flavour in ac1015 ac1027; do
       for ((r = 0; r < repeat; r++)); do
         run "$flavour $size $wc_label" "$bytes" -- env LC_ALL=C wc -w "$drawing"
         run "$flavour $size $count_label" "$bytes" -- "$lexdraft" count "$drawing"
+        if has_analysis; then
+          run "$flavour $size $analysis_label" "$bytes" -- "$lexdraft" count --analysis "$drawing"
+        fi
       done
       row "$flavour" "$size" "$count_label"
+      has_analysis && row "$flavour" "$size" "$analysis_label"
       row "$flavour" "$size" "$wc_label"
     fi
   done
 done
+if has_analysis; then
+  batch=("$data"/*mb.dxf)
+  batch_bytes=$(cat "${batch[@]}" | wc -c)
+  run "batch all $analysis_label" "$batch_bytes" -- "$lexdraft" count --analysis "${batch[@]}"
+  row batch all "$analysis_label"
+fi
 echo
 
 status=0
@@ -170,6 +185,11 @@ for flavour in ac1015 ac1027; do
       half=$(awk -v r="${wall[$flavour 100 $wc_label]}" 'BEGIN { printf "%.3f", r / 2 }')
       verdict "at_most $t $half" "$flavour 100 MB: count $t s <= half of wc -w ($half s)"
     fi
+    if has_analysis; then
+      t=${wall[$flavour 100 $analysis_label]}
+      ref=$(awk -v r="${wall[$flavour 100 $count_label]}" 'BEGIN { printf "%.3f", r * 1.5 }')
+      verdict "at_most $t $ref" "$flavour 100 MB: count --analysis $t s <= 1.5 times count ($ref s)"
+    fi
   fi
   for command in "${commands[@]}"; do
     most=0
@@ -186,5 +206,19 @@ for flavour in ac1015 ac1027; do
 $(megabytes "$a") MB at $smallest MB, $(megabytes "$b") MB at $largest MB"
     fi
   done
+  if has_analysis; then
+    most=0
+    for size in "${sizes[@]}"; do
+      kb=${rss[$flavour $size $analysis_label]}
+      [ "$kb" -gt "$most" ] && most=$kb
+    done
+    verdict "at_most $most 32767" \
+      "$flavour: count --analysis peak memory $(megabytes "$most") MB < 32 MB at every size"
+  fi
 done
+if has_analysis; then
+  kb=${rss[batch all $analysis_label]}
+  verdict "at_most $kb 32767" "batch of $(megabytes $((batch_bytes / 1024))) MB: count --analysis \
+peak memory $(megabytes "$kb") MB < 32 MB"
+fi
 exit $status

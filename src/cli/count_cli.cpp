@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
 
 #include "cli_common.h"
+#include "commands/analysis_command.h"
 #include "commands/count_command.h"
 #include "foundations/utf8.h"
 
@@ -21,6 +23,8 @@ struct CountArguments {
   bool leader = true;
   bool other = false;
   bool json = false;
+  bool analysis = false;
+  std::string csvFile;
   std::vector<std::string> drawings;
 };
 
@@ -74,6 +78,62 @@ void writeJson(std::ostream& out, const CountResult& result) {
   out << "], \"totalWords\": " << result.totalWords << "}\n";
 }
 
+void writeFigures(std::ostream& out, const TextFigures& figures) {
+  out << "\"segments\": " << figures.segments << ", \"words\": " << figures.words
+      << ", \"characters\": " << figures.characters
+      << ", \"charactersWithSpaces\": " << figures.charactersWithSpaces;
+}
+
+void writeRepetitions(std::ostream& out, const RepetitionFigures& figures) {
+  writeFigures(out, figures.all);
+  const std::pair<const char*, const TextFigures*> bands[] = {
+      {"new", &figures.fresh},
+      {"repeatedWithin", &figures.repeatedWithin},
+      {"repeatedAcross", &figures.repeatedAcross}};
+  for (const auto& [key, band] : bands) {
+    out << ", \"" << key << "\": {";
+    writeFigures(out, *band);
+    out << "}";
+  }
+}
+
+void writeAnalysisJson(std::ostream& out, const AnalysisResult& result) {
+  out << "{\"drawings\": [";
+  for (std::size_t i = 0; i < result.drawings.size(); ++i) {
+    const DrawingAnalysis& drawing = result.drawings[i];
+    out << (i ? ", " : "") << "{\"path\": " << jsonString(drawing.path) << ", ";
+    if (drawing.error.empty()) {
+      writeRepetitions(out, drawing.figures);
+    } else {
+      out << "\"error\": " << jsonString(drawing.error);
+    }
+    out << "}";
+  }
+  out << "], \"total\": {";
+  writeRepetitions(out, result.total);
+  out << "}}\n";
+}
+
+// The analysis of the drawings: the table (or JSON) on standard output, and the CSV file when
+// one is asked for. The CSV is written even when drawings failed: they are listed in it.
+int runAnalysis(const CountArguments& args, ConsoleStreams streams, ConsoleStreams uiStreams,
+                const Options& options, const CodePageChoice& codePages) {
+  ConsoleInterface ui(uiStreams, AnswerMode::AlwaysNo);
+  CountSettings settings{AfterFailure::GoOn, uiStreams.outIsTerminal};
+  AnalysisResult result = analyseSelection("", entriesFor(args.drawings), options, codePages,
+                                           digitGroupingSeparator(), ui, settings);
+  if (args.json) writeAnalysisJson(streams.out, result);
+  if (!args.csvFile.empty()) {
+    try {
+      saveAnalysisCsv(args.csvFile, result);
+    } catch (const std::exception& e) {
+      streams.err << e.what() << "\n";
+      return kExitFailed;
+    }
+  }
+  return exitStatusFor(result.outcome);
+}
+
 }  // namespace
 
 std::string digitGroupingSeparator(const char* localeName) {
@@ -98,7 +158,15 @@ std::function<int(ConsoleStreams)> addCountCommand(CLI::App& app) {
                 "Count the texts of every other object (default off)");
   cmd->add_flag("--json", args->json,
                 "Print one JSON object with each drawing's count, each failure and the total "
-                "instead of the log");
+                "instead of the log (with --analysis: each drawing's figures or error, and the "
+                "total)");
+  cmd->add_flag("--analysis", args->analysis,
+                "Analyse for a quote: segments, words and characters of each drawing and in "
+                "total, split into new texts and texts repeated within a drawing or from an "
+                "earlier one");
+  cmd->add_option("--csv", args->csvFile,
+                  "With --analysis: also write the figures to this CSV file")
+      ->needs(cmd->get_option("--analysis"));
   addCodePageOption(*cmd, args->common);
   // A file that is missing is reported in its turn, like any other that fails.
   cmd->add_option("DRAWING", args->drawings, "ASCII DXF drawings")->required();
@@ -114,6 +182,7 @@ std::function<int(ConsoleStreams)> addCountCommand(CLI::App& app) {
     std::ostream discard(nullptr);
     ConsoleStreams uiStreams{args->json ? discard : streams.out, streams.err, streams.in,
                              streams.interactive, !args->json && streams.outIsTerminal};
+    if (args->analysis) return runAnalysis(*args, streams, uiStreams, options, codePages);
     ConsoleInterface ui(uiStreams, AnswerMode::AlwaysNo);
     CountSettings settings{AfterFailure::GoOn, uiStreams.outIsTerminal};
     CountResult result = countSelection("", entriesFor(args->drawings), options, codePages,

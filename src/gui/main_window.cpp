@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QScreen>
 
 #include "button.h"
+#include "commands/analysis_command.h"
 #include "commands/count_command.h"
 #include "commands/extract_command.h"
 #include "commands/pair_names.h"
@@ -42,6 +44,8 @@ constexpr const char* kDriveNotReady = "Drive not ready, please try another driv
 // lexdraft.ini: the Options dialog's code page, a converter name or this word.
 constexpr const char* kCodePageKey = "codepage";
 constexpr const char* kFromTheDrawing = "drawing";
+// lexdraft.ini: whether Count Words analyses, "1" or "0".
+constexpr const char* kAnalysisKey = "analysis";
 // lexdraft.ini: the Options dialog's translation file, one of these words.
 constexpr const char* kTranslationFileKey = "translationfile";
 constexpr std::pair<TranslationFile, const char*> kTranslationFileWords[] = {
@@ -261,6 +265,7 @@ void MainWindow::applySettingsFile() {
   KeyValueSettings more = KeyValueSettings::load(keyValueSettingsPath(machine_.settings.filePath));
   std::optional<std::string> codePage = more.get(kCodePageKey);
   optionsDialog_->setCodePageName(codePage && *codePage != kFromTheDrawing ? *codePage : "");
+  optionsDialog_->analysis->setValue(more.get(kAnalysisKey) == "1" ? 1 : 0);
   std::optional<std::string> translationFile = more.get(kTranslationFileKey);
   optionsDialog_->setTranslationFile(TranslationFile::TextPair);
   for (const auto& [file, word] : kTranslationFileWords)
@@ -275,6 +280,7 @@ void MainWindow::saveSettings() {
     KeyValueSettings more = KeyValueSettings::load(morePath);
     std::string codePage = optionsDialog_->codePageName();
     more.set(kCodePageKey, codePage.empty() ? kFromTheDrawing : codePage);
+    more.set(kAnalysisKey, isChecked(optionsDialog_->analysis->value()) ? "1" : "0");
     for (const auto& [file, word] : kTranslationFileWords)
       if (file == optionsDialog_->translationFile()) more.set(kTranslationFileKey, word);
     more.save(morePath);
@@ -354,9 +360,44 @@ void MainWindow::reconstruct() {
 }
 
 void MainWindow::countWords() {
+  if (isChecked(optionsDialog_->analysis->value())) {
+    analyseWords();
+    return;
+  }
   WindowInterface ui(*this);
   countSelection(drawingFolders->path(), drawingFiles->entries(), currentOptions(),
                  currentCodePages(), machine_.groupingSeparator, ui);
+}
+
+void MainWindow::analyseWords() {
+  WindowInterface ui(*this);
+  // A job's table is of use without the drawing that failed: the others go on.
+  CountSettings settings;
+  settings.afterFailure = AfterFailure::GoOn;
+  AnalysisResult result =
+      analyseSelection(drawingFolders->path(), drawingFiles->entries(), currentOptions(),
+                       currentCodePages(), machine_.groupingSeparator, ui, settings);
+  // The table is wider than the window: rows stay whole and scroll.
+  if (!result.drawings.empty()) statusWindow().keepLinesWhole();
+  if (result.outcome.completed == 0) return;
+  Message offer{"Save the analysis as a CSV file for a spreadsheet?", "", Icon::None};
+  if (ui.askYesNo(offer, Answer::No) != Answer::Yes) return;
+  const std::string suggested = joinPath(drawingFolders->path(), "analysis.csv");
+  std::string path;
+  if (chooseSavePath_) {
+    path = chooseSavePath_(suggested);
+  } else {
+    path = QFile::encodeName(QFileDialog::getSaveFileName(this, "Save the analysis",
+                                                          local(suggested), "CSV files (*.csv)"))
+               .toStdString();
+  }
+  if (path.empty()) return;
+  try {
+    saveAnalysisCsv(path, result);
+  } catch (const std::exception& e) {
+    ui.showMessage(Message{std::string("The analysis could not be saved.\r\n") + e.what(), "",
+                           Icon::Exclamation});
+  }
 }
 
 void MainWindow::previewDrawing() {

@@ -57,6 +57,11 @@ OptionsDialog::OptionsDialog(QWidget* owner) : QDialog(owner) {
   ignoreWordsWithDigits =
       place(new CheckBox("Ignore words witn numbers in the word-count", 1, wordCountFrame),
             "ignoreWordsWithDigits", twipsRect(240, 480, 4335, 375));
+  analysis = place(new CheckBox("Analysis", 0, wordCountFrame), "analysis",
+                   twipsRect(240, 810, 4335, 345));
+  analysis->setToolTip(
+      "Count Words also shows segments, characters and repetitions per drawing and for the batch, "
+      "and offers to save them as CSV");
   objectsFrame = place(new QGroupBox("Extract Text From DXF Objects ", this), "objectsFrame",
                        twipsRect(120, 1680, 5535, 2775));
   mtext = place(new CheckBox("MTEXT", 1, objectsFrame), "mtext", twipsRect(240, 480, 3735, 375));
@@ -97,6 +102,7 @@ OptionsDialog::OptionsDialog(QWidget* owner) : QDialog(owner) {
 void OptionsDialog::showDialog() {
   if (!isVisible()) {
     ignoreWordsWithDigits_ = ignoreWordsWithDigits->value();
+    analysis_ = analysis->value();
     mtext_ = mtext->value();
     dtext_ = dtext->value();
     otherObjects_ = otherObjects->value();
@@ -116,6 +122,7 @@ void OptionsDialog::apply() {
 
 void OptionsDialog::cancel() {
   ignoreWordsWithDigits->setValue(ignoreWordsWithDigits_);
+  analysis->setValue(analysis_);
   mtext->setValue(mtext_);
   dtext->setValue(dtext_);
   otherObjects->setValue(otherObjects_);

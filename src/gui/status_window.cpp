@@ -43,6 +43,7 @@ StatusWindow::StatusWindow(QWidget* owner) : QDialog(owner) {
 
 void StatusWindow::replaceLog(std::string_view text) {
   log_ = text;
+  logText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   logText->setPlainText(displayText(text));
 }
 
@@ -82,6 +83,10 @@ void StatusWindow::setCloseButtonVisible(bool visible) {
 void StatusWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   emit left();
+}
+
+void StatusWindow::keepLinesWhole() {
+  logText->setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
 }  // namespace lexdraft::gui

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "commands/analysis_command.h"
 #include "commands/count_command.h"
 #include "gui/check_box.h"
 #include "gui/file_list.h"
@@ -33,6 +34,7 @@ class CommandsTest : public QObject {
   void refusedFilesGetAClearMessage();
   void replacingATextFileIsAskedWithNoAsTheDefault();
   void codePageAndStyleFontReachTheCommands();
+  void analysisOptionTurnsCountWordsIntoTheAnalysis();
   void xliffChosenInOptionsGoesThereAndBack();
 };
 
@@ -444,6 +446,81 @@ void CommandsTest::codePageAndStyleFontReachTheCommands() {
            log.c_str());
   QVERIFY(readFile(desk.work + "/plan-trans.dxf").find("\r\n  3\r\nsimsun.ttc\r\n") !=
           std::string::npos);
+}
+
+void CommandsTest::analysisOptionTurnsCountWordsIntoTheAnalysis() {
+  Desk desk;
+  desk.addDrawing(textsDrawing(), "a4.dxf");
+  desk.addDrawing(textsDrawing(), "a3.dxf");
+  const std::vector<FileEntry> chosen{{"a3.dxf", true}, {"a4.dxf", true}};
+  lexdraft::testing::RecordingInterface expected;
+  const AnalysisResult analysed =
+      analyseSelection(desk.work, chosen, Options{},
+                       CodePageChoice::fromDrawing(CodePage::windows1252()), ",", expected);
+  QCOMPARE(analysed.drawings[1].figures.repeatedAcross, analysed.drawings[0].figures.all);
+
+  const std::string csvPath = desk.root.file("quote.csv");
+  {
+    Session session(desk.setup());
+    MainWindow& main = *session.main;
+    std::vector<std::string> suggested;
+    main.setSavePathChooser([&](const std::string& path) {
+      suggested.push_back(path);
+      return csvPath;
+    });
+    QVERIFY(main.drawingFolders->setPath(desk.work));
+    selectEntries(main.drawingFiles, {"a3.dxf", "a4.dxf"});
+    chooseMenu(main, Qt::Key_S, Qt::Key_O);
+    OptionsDialog& options = main.setupDialog();
+    QCOMPARE(options.analysis->text(), QString("Analysis"));
+    QCOMPARE(options.analysis->value(), 0);
+    click(options.analysis);
+    click(options.cancelButton);
+    QCOMPARE(options.analysis->value(), 0);
+    chooseMenu(main, Qt::Key_S, Qt::Key_O);
+    click(options.analysis);
+    click(options.applyButton);
+    QVERIFY(readFile(desk.program + "/lexdraft.ini").find("analysis=1\r\n") != std::string::npos);
+
+    // Offered as CSV: No saves nothing, Yes asks where and saves there.
+    session.answers.script = {QMessageBox::No, QMessageBox::Yes};
+    click(main.countButton);
+    QCOMPARE(main.existingStatusWindow()->log(), expected.log);
+    QCOMPARE(main.existingStatusWindow()->logText->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(session.answers.seen.size(), std::size_t(1));
+    QCOMPARE(session.answers.seen[0].text,
+             QString("Save the analysis as a CSV file for a spreadsheet?"));
+    QCOMPARE(session.answers.seen[0].defaultButton, QMessageBox::No);
+    QVERIFY(suggested.empty());
+    chooseMenu(main, Qt::Key_F, Qt::Key_C);
+    QCOMPARE(suggested, std::vector<std::string>{desk.work + "/analysis.csv"});
+    QCOMPARE(readFile(csvPath), analysisCsv(analysed));
+
+    // A drawing that fails is reported and listed; the others are still analysed and offered.
+    writeFile(desk.work + "/broken.dxf", std::string("AC1015\0\0binary", 14));
+    main.drawingFiles->refresh();
+    selectEntries(main.drawingFiles, {"a3.dxf", "broken.dxf"});
+    click(main.countButton);
+    QCOMPARE(session.answers.seen.size(), std::size_t(4));
+    QVERIFY(session.answers.seen[2].text.contains("broken.dxf"));
+    QCOMPARE(session.answers.seen[3].text,
+             QString("Save the analysis as a CSV file for a spreadsheet?"));
+    const std::string log = main.existingStatusWindow()->log();
+    QVERIFY2(log.find("\r\nbroken.dxf    Not counted\r\n") != std::string::npos, log.c_str());
+    QVERIFY(log.find("\r\na3.dxf   ") != std::string::npos);
+
+    // The plain count's log wraps again.
+    chooseMenu(main, Qt::Key_S, Qt::Key_O);
+    click(options.analysis);
+    selectEntries(main.drawingFiles, {"a3.dxf"});
+    click(main.countButton);
+    QVERIFY(main.existingStatusWindow()->log().starts_with("Counting Words"));
+    QCOMPARE(main.existingStatusWindow()->logText->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  }
+  // Kept for the next run, in lexdraft.ini: last.txt keeps its seven lines.
+  Session next(desk.setup());
+  QCOMPARE(next.main->setupDialog().analysis->value(), 1);
+  QCOMPARE(readFile(desk.program + "/last.txt").find("analysis"), std::string::npos);
 }
 
 // Options > Translation file: XLIFF 1.2 gives plan.xlf, which the right-hand list shows and

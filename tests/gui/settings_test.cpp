@@ -201,7 +201,8 @@ void SettingsTest::codePageIsKeptBesideTheSettingsFile() {
     choose(options, "windows-936");
     click(options.applyButton);
     QCOMPARE(readFile(ini),
-             lines({"geometry=1,2,3,4", "codepage=windows-936", "translationfile=pair"}));
+             lines({"geometry=1,2,3,4", "codepage=windows-936", "analysis=0",
+                    "translationfile=pair"}));
     QCOMPARE(readFile(desk.program + "/last.txt"),
              lines({desk.program, desk.program, " 1 ", " 1 ", " 1 ", " 0 ", " 0 "}));
   }
@@ -212,8 +213,8 @@ void SettingsTest::codePageIsKeptBesideTheSettingsFile() {
     QCOMPARE(next.main->currentCodePages().given->name(), std::string("windows-936"));
     choose(next.main->setupDialog(), "");
     next.main->close();  // closing writes it too
-    QCOMPARE(readFile(ini),
-             lines({"geometry=1,2,3,4", "codepage=drawing", "translationfile=pair"}));
+    QCOMPARE(readFile(ini), lines({"geometry=1,2,3,4", "codepage=drawing", "analysis=0",
+                                   "translationfile=pair"}));
   }
   // A name no converter has, written by hand: each drawing's own again.
   writeFile(ini, "codepage=no-such-page\r\n");
@@ -244,7 +245,7 @@ void SettingsTest::translationFileIsKeptBesideTheSettingsFile() {
     chooseMenu(main, Qt::Key_S, Qt::Key_O);
     options.translationFileChoice->setCurrentIndex(1);
     click(options.applyButton);
-    QCOMPARE(readFile(ini), lines({"codepage=drawing", "translationfile=xliff"}));
+    QCOMPARE(readFile(ini), lines({"codepage=drawing", "analysis=0", "translationfile=xliff"}));
   }
   {
     Session next(desk.setup());

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,12 +68,17 @@ class MainWindow : public QMainWindow {
   CodePageChoice currentCodePages() const;
   // What the settings file is written from.
   SavedSettings currentSettings() const;
+  // Asks where to save the analysis as CSV, suggesting a path; empty when the user cancels.
+  using SavePathChooser = std::function<std::string(const std::string& suggested)>;
+  // Replaces the file dialog (tests).
+  void setSavePathChooser(SavePathChooser chooser) { chooseSavePath_ = std::move(chooser); }
   // Brings the main window to the front after another window was left.
   void comeForward();
 
   // The commands and hand-offs, as their buttons and menu entries run them.
   void extractText();
   void reconstruct();
+  // The plain count, or the analysis when the Options dialog asks for it.
   void countWords();
   // The selected drawing, or the drawing re-constructed from the selected text file beside its
   // original, in the preview window; from the list the user chose in last.
@@ -134,6 +140,7 @@ class MainWindow : public QMainWindow {
   void connectBrowser(DriveList* drives, FolderList* folders, FileList* files, QLineEdit* pattern);
   void applySettingsFile();
   void saveSettings();
+  void analyseWords();
 
   MainWindowSetup machine_;
   CodePage ansi_;
@@ -142,6 +149,7 @@ class MainWindow : public QMainWindow {
   QPointer<StatusWindow> statusWindow_;
   OptionsDialog* optionsDialog_ = nullptr;
   QPointer<AboutBox> aboutBox_;
+  SavePathChooser chooseSavePath_;
   QPointer<PreviewWindow> previewWindow_;
   FileList* lastChosenIn_ = nullptr;
   int reserved_ = 0;

@@ -22,7 +22,8 @@ class OptionsDialog : public QDialog {
   explicit OptionsDialog(QWidget* owner);
 
   // Shows the dialog without blocking the main window; when it was hidden, first copies the four
-  // saved flags, the code page and the translation file so that Cancel can put them back.
+  // saved flags, the analysis flag, the code page and the translation file so that Cancel can put
+  // them back.
   void showDialog();
 
   // The code page chosen for drawings up to AC1018, as a converter name; empty for "From the
@@ -39,6 +40,7 @@ class OptionsDialog : public QDialog {
   QGroupBox* wordCountFrame;
   QGroupBox* objectsFrame;
   CheckBox* ignoreWordsWithDigits;
+  CheckBox* analysis;  // Count Words analyses; kept in lexdraft.ini
   CheckBox* mtext;
   CheckBox* dtext;
   CheckBox* otherObjects;
@@ -65,7 +67,7 @@ class OptionsDialog : public QDialog {
   void apply();
   void cancel();
 
-  int ignoreWordsWithDigits_ = 1, mtext_ = 1, dtext_ = 1, otherObjects_ = 0;
+  int ignoreWordsWithDigits_ = 1, analysis_ = 0, mtext_ = 1, dtext_ = 1, otherObjects_ = 0;
   std::string codePage_;
   TranslationFile translationFile_ = TranslationFile::TextPair;
 };

@@ -19,6 +19,7 @@ class StatusWindow : public QDialog {
 
   // The status log, with the CR LF line ends the commands wrote.
   const std::string& log() const { return log_; }
+  // A new log wraps its long lines again.
   void replaceLog(std::string_view text);
   void appendLog(std::string_view text);
   // Comes up, or to the front, and returns at once.
@@ -26,6 +27,8 @@ class StatusWindow : public QDialog {
   // Draws the window with its current log at once, while the command keeps the thread.
   void repaintNow();
   void setCloseButtonVisible(bool visible);
+  // Long lines run on to the right, for a table wider than the window, until the next log.
+  void keepLinesWhole();
 
   QPlainTextEdit* logText;
   QPushButton* closeButton;
