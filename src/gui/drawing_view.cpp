@@ -58,7 +58,12 @@ DrawingView::DrawingView(QWidget* parent) : QGraphicsView(parent) {
   setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
 }
 
-DrawingView::~DrawingView() = default;
+DrawingView::~DrawingView() {
+  // The scene goes first, while this is still a whole view: letting it go moves the scroll bars,
+  // and whoever follows this view must not hear of it from a view half torn down.
+  blockSignals(true);
+  setScene(nullptr);
+}
 
 void DrawingView::setDrawing(std::shared_ptr<const preview::Scene> scene) {
   graphics_.clear();
