@@ -4,6 +4,7 @@
 // round-trip tests compare them).
 #include "engines/extraction_scanner.h"
 #include "engines/one_pass_rebuild.h"
+#include "engines/segment_texts.h"
 #include "foundations/drawing_check.h"
 #include "foundations/error.h"
 #include "foundations/line_reader.h"
@@ -57,6 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A text file holds characters: bytes that are no UTF-8 in a UTF-8 drawing cannot come back.
   // A binary DXF or DWG file is refused before extraction, as the extract command does.
   if (ver > 1018 && !isValidUtf8(bytes)) return 0;
+  // UTF-8 drawings get their "\U+" and "\M+" escapes back as the characters they stand for,
+  // which the line-for-line comparison does not count as the same line.
+  if (ver > 1018) {
+    for (std::string_view escape : {"\\U+", "\\u+", "\\M+", "\\m+"})
+      if (bytes.find(escape) != std::string_view::npos) return 0;
+  }
   // A value ends at a NUL byte; only NUL padding after the last line is part of real drawings.
   const std::size_t lastByte = bytes.find_last_not_of('\0');
   if (lastByte != std::string_view::npos && bytes.substr(0, lastByte).find('\0') != std::string_view::npos)

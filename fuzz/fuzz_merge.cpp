@@ -2,6 +2,7 @@
 // per skeleton line, and the re-splitting then runs over what it wrote.
 #include "engines/merge.h"
 #include "engines/resplit.h"
+#include "engines/segment_texts.h"
 #include "foundations/error.h"
 #include "foundations/line_reader.h"
 #include "support.h"

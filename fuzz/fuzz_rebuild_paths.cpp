@@ -8,6 +8,7 @@
 #include "engines/merge.h"
 #include "engines/one_pass_rebuild.h"
 #include "engines/resplit.h"
+#include "engines/segment_texts.h"
 #include "foundations/error.h"
 #include "foundations/line_reader.h"
 #include "foundations/line_writer.h"
