@@ -10,6 +10,7 @@
 #include "cli_common.h"
 #include "commands/analysis_command.h"
 #include "commands/count_command.h"
+#include "foundations/json_string.h"
 #include "foundations/utf8.h"
 
 namespace lexdraft {
@@ -27,41 +28,6 @@ struct CountArguments {
   std::string csvFile;
   std::vector<std::string> drawings;
 };
-
-// A JSON string of text; bytes that are not UTF-8 become U+FFFD.
-std::string jsonString(std::string_view text) {
-  std::string utf8 = isValidUtf8(text) ? std::string(text) : encodeUtf8(decodeUtf8(text));
-  std::string out = "\"";
-  for (char ch : utf8) {
-    switch (ch) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(ch) < 0x20) {
-          static constexpr char kDigits[] = "0123456789abcdef";
-          out += "\\u00";
-          out += kDigits[(ch >> 4) & 0xF];
-          out += kDigits[ch & 0xF];
-        } else {
-          out += ch;
-        }
-    }
-  }
-  return out + "\"";
-}
 
 void writeJson(std::ostream& out, const CountResult& result) {
   out << "{\"drawings\": [";

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundations/json_string.h"
 #include "foundations/utf8.h"
 
 namespace lexdraft::preview {
@@ -32,38 +33,8 @@ std::string oneLine(std::u16string_view text) {
 
 }  // namespace
 
-std::string jsonString(std::string_view text) {
-  // File names that are not UTF-8 get U+FFFD where they are not.
-  const std::string s = isValidUtf8(text) ? std::string(text) : encodeUtf8(decodeUtf8(text));
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-          out += buffer;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
+std::string jsonString(std::string_view utf8) {
+  return lexdraft::jsonString(utf8);
 }
 
 std::string jsonString(std::u16string_view text) {
