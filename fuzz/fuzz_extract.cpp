@@ -64,10 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string_view escape : {"\\U+", "\\u+", "\\M+", "\\m+"})
       if (bytes.find(escape) != std::string_view::npos) return 0;
   }
-  // A value ends at a NUL byte; only NUL padding after the last line is part of real drawings.
-  const std::size_t lastByte = bytes.find_last_not_of('\0');
-  if (lastByte != std::string_view::npos && bytes.substr(0, lastByte).find('\0') != std::string_view::npos)
-    return 0;
+  if (fuzz::holdsNulBeyondPadding(bytes)) return 0;
   try {
     checkAsciiDrawing(bytes.substr(0, kDrawingCheckBytes), drawing);
   } catch (const Error&) {

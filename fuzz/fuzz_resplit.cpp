@@ -44,11 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every value, its chunks joined, is the value it was: none left uncut, none losing characters.
   // Bytes that are no UTF-8 in a UTF-8 drawing are read as U+FFFD, and are no value to keep.
   if (ver > 1018 && !isValidUtf8(bytes)) return 0;
-  // A value ends at a NUL byte; only NUL padding after the last line is part of real drawings.
-  const std::size_t lastByte = bytes.find_last_not_of('\0');
-  if (lastByte != std::string_view::npos &&
-      bytes.substr(0, lastByte).find('\0') != std::string_view::npos)
-    return 0;
+  if (fuzz::holdsNulBeyondPadding(bytes)) return 0;
   const std::string difference = testing::compareTexts(inputPath, targetPath, ver, ansi);
   if (!difference.empty()) fuzz::fail("a value does not come back from its chunks: " + difference);
   return 0;

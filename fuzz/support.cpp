@@ -35,6 +35,14 @@ std::u16string asUtf16(const std::uint8_t* data, std::size_t size) {
   return text;
 }
 
+bool holdsNulBeyondPadding(std::string_view bytes) {
+  const std::size_t lastByte = bytes.find_last_not_of('\0');
+  if (lastByte == std::string_view::npos) return false;
+  const bool padded = lastByte + 1 < bytes.size();
+  return bytes.substr(0, lastByte).find('\0') != std::string_view::npos ||
+         (padded && bytes[lastByte] != '\n');
+}
+
 void fail(const std::string& message) {
   std::fprintf(stderr, "fuzz property failed: %s\n", message.c_str());
   std::abort();

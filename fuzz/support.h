@@ -14,6 +14,9 @@ const std::string& scratchFolder();
 std::string writeScratch(const std::string& name, std::string_view bytes);
 // The input's code units, two bytes each (an odd last byte is dropped).
 std::u16string asUtf16(const std::uint8_t* data, std::size_t size);
+// True when a NUL byte stands anywhere but in padding after the last line break. A value ends at
+// a NUL, so such bytes cannot come back; real drawings hold NULs only as that padding.
+bool holdsNulBeyondPadding(std::string_view bytes);
 // Aborts with the message, so libFuzzer records the input.
 [[noreturn]] void fail(const std::string& message);
 
