@@ -2,7 +2,8 @@
 # Sets everything up, then runs every test: the test suite, the same suite again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of every fuzz target.
 #   LEXDRAFT_TEST_QUICK=1     only the plain test suite
-#   LEXDRAFT_FUZZ_SECONDS=N   seconds per fuzz target (default 20)
+#   LEXDRAFT_FUZZ_RUNS=N      inputs per fuzz target (default 1000; a fixed count, so that every
+#                             machine runs the same inputs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,4 +21,4 @@ ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1" UBSAN_OPTIONS="print_stackt
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 
 echo "==== Short fuzz runs"
-scripts/fuzz.sh "${LEXDRAFT_FUZZ_SECONDS:-20}"
+LEXDRAFT_FUZZ_RUNS="${LEXDRAFT_FUZZ_RUNS:-1000}" scripts/fuzz.sh

@@ -122,6 +122,7 @@ class DrawingScanner {
         throw Error(lines.path(), lines.lineNumber(), e.cause());
       }
     }
+    keepHeldChunks();
   }
 
   // The plain path the short ones are checked against: every line through the step that handles
@@ -137,16 +138,47 @@ class DrawingScanner {
         throw Error(lines.path(), lines.lineNumber(), e.cause());
       }
     }
+    keepHeldChunks();
   }
 
   std::uint64_t segmentCount() const { return segmentCount_; }
 
  private:
-  // Whether scanOrdinaryLine can take the next line: no text value or coordinate due, outside
-  // HEADER and CLASSES and not after a section code.
+  // Whether scanOrdinaryLine can take the next line: no text value or coordinate due, no MTEXT
+  // chunk held, outside HEADER and CLASSES and not after a section code.
   bool isOrdinary() const {
     return !(textNext_ || wantX_ || wantY_ || wantZ_ || previousLineIsSectionCode_ ||
-             inHeaderOrClasses_);
+             inHeaderOrClasses_ || !heldLines_.empty());
+  }
+
+  // While MTEXT chunks wait for the value they belong to, the lines read are held: whether the
+  // chunks become part of that value or stay as they are is known only when it comes.
+  void copyLine(std::string_view line) {
+    if (heldLines_.empty()) {
+      sink_.copyLine(line);
+    } else {
+      heldLines_.push_back({false, std::string(line)});
+    }
+  }
+
+  // The chunks joined the value after them: each leaves its place empty.
+  void releaseHeldLinesAsChunks() {
+    for (const HeldLine& held : heldLines_) {
+      if (held.isChunk) {
+        sink_.chunkPlace();
+      } else {
+        sink_.copyLine(held.line);
+      }
+    }
+    heldLines_.clear();
+  }
+
+  // The object ended before the value the chunks belong to: they stay in the drawing as written
+  // rather than join a text of another object.
+  void keepHeldChunks() {
+    for (const HeldLine& held : heldLines_) sink_.copyLine(held.line);
+    heldLines_.clear();
+    chunkText_.clear();
   }
 
   [[gnu::always_inline]] void selectObject(std::string_view line) {
@@ -216,7 +248,9 @@ class DrawingScanner {
   // Every case, including the rare ones: text values, coordinates, section starts, HEADER and
   // CLASSES.
   [[gnu::noinline]] void scanAnyLine(std::string_view line) {
-    if (line.empty()) textNext_ = false;
+    // An empty line is no text value, unless it ends held chunks: then they are the value.
+    if (line.empty() && (heldLines_.empty() || previousLineIsChunkCode_)) textNext_ = false;
+    const bool isValue = textNext_;
 
     std::string_view handled = line;
     bool joined = false;
@@ -224,10 +258,11 @@ class DrawingScanner {
       if (previousLineIsChunkCode_ && inMText_) {
         // An MTEXT chunk: it goes in front of the next text value.
         chunkText_.append(line);
-        sink_.chunkPlace();
-      } else if (chunkText_.empty()) {
+        heldLines_.push_back({true, std::string(line)});
+      } else if (heldLines_.empty()) {
         splitTextValue(line);
       } else {
+        releaseHeldLinesAsChunks();
         chunkText_.append(line);
         splitTextValue(chunkText_);
         // From here on the line stands for the joined value; it is emptied after the last step.
@@ -235,7 +270,7 @@ class DrawingScanner {
         joined = true;
       }
     } else {
-      sink_.copyLine(line);
+      copyLine(line);
       if (wantX_ || wantY_ || wantZ_) collectCoordinates(line);
     }
     textNext_ = false;
@@ -262,6 +297,7 @@ class DrawingScanner {
     previousLineIsChunkCode_ = is(handled, "  3");
     previousLineIsSectionCode_ = is(handled, "  2");
     if (joined) chunkText_.clear();
+    if (!heldLines_.empty() && !isValue && (!inMText_ || is(line, "  0"))) keepHeldChunks();
   }
 
   // The first seven characters of the line as read.
@@ -332,6 +368,11 @@ class DrawingScanner {
   // The last line that began "acdb" in any case was "AcDbMText": group-3 values are chunks.
   bool inMText_ = false;
   std::string chunkText_;  // MTEXT chunks as read, for the next text value
+  struct HeldLine {
+    bool isChunk;
+    std::string line;
+  };
+  std::vector<HeldLine> heldLines_;  // the lines read since the first chunk, in order
   std::uint64_t segmentCount_ = 0;
   std::u16string coordText_;
   bool wantX_ = false;

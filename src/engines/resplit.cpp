@@ -135,7 +135,7 @@ void writeByteChunks(ResplitTarget& out, View<Char> value) {
 template <class Char>
 void handleDecodedLine(ResplitState& state, ResplitTarget& out, View<Char> line) {
   if (startsWithAcdbAnyCase(line)) state.inMText = sameAs(line, "AcDbMText");
-  if (state.held3 == 1) {
+  if (state.held3) {
     writeCode(out, "  3");
     // Extraction left an empty line where it joined an MTEXT chunk to the value after it; a
     // group-3 value elsewhere is a value of its own and comes back as it is.
@@ -144,7 +144,9 @@ void handleDecodedLine(ResplitState& state, ResplitTarget& out, View<Char> line)
     } else {
       writeCode(out, "");
     }
-    state.held3 = 2;
+    // The line was the group's value, even when it reads like a group code ("  3" as a prompt).
+    state.held3 = false;
+    return;
   }
   if (state.held1) {
     bool longValue = line.size() > kChunkLength;
@@ -158,25 +160,20 @@ void handleDecodedLine(ResplitState& state, ResplitTarget& out, View<Char> line)
       } else {
         writeChunks(state, out, line);
       }
-      state.held3 = 2;
-    } else if (longValue) {
-      writeCode(out, "  1");
-      writeValue(out, line);
-      state.held3 = 2;
     } else {
       writeCode(out, "  1");
-      state.held3 = 0;
+      writeValue(out, line);
     }
     state.held1 = false;
+    return;
   }
   if (state.inMText && sameAs(line, "  1")) {
     state.held1 = true;
   } else if (sameAs(line, "  3")) {
-    state.held3 = 1;
-  } else if (state.held3 == 0) {
+    state.held3 = true;
+  } else {
     writeValue(out, line);
   }
-  if (state.held3 == 2) state.held3 = 0;
 }
 
 // A line that is "  1", "  3" or a subclass marker line.
@@ -242,13 +239,13 @@ ResplitTarget resplitTargetFor(AnsiLineWriter& target, std::int32_t ver, const C
 
 bool resplitCopiesUnchanged(const ResplitState& state, const ResplitTarget& target,
                             std::string_view line) {
-  return state.held3 == 0 && !state.held1 && target.asciiAsIs &&
+  return !state.held3 && !state.held1 && target.asciiAsIs &&
          isPlainAscii(line, /*noLineFeed=*/true) && !mayChangeState(line);
 }
 
 void resplitLine(ResplitState& state, ResplitTarget& target, std::string_view line) {
   const bool plain = target.asciiAsIs && isPlainAscii(line);
-  if (plain && state.held3 == 0 && !state.held1 && !mayChangeState(line)) {
+  if (plain && !state.held3 && !state.held1 && !mayChangeState(line)) {
     target.target.writeLine(line);  // the common line, between the objects' texts
     return;
   }

@@ -18,8 +18,7 @@ namespace lexdraft {
 // State carried from one line to the next; fresh for every pair.
 struct ResplitState {
   bool inMText = false;  // the last subclass marker line read was "AcDbMText"
-  // 1: a "  3" line was read and not yet written; 2: it and its value were just written.
-  int held3 = 0;
+  bool held3 = false;  // a "  3" line was read and not yet written
   bool held1 = false;  // a "  1" line of an MTEXT object was read and not yet written
   // 1-based position where the next chunk of a value begins, and the length of the chunk being
   // cut. Positions are not limited to 16 bits: a value of any length is cut.

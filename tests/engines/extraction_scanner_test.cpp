@@ -295,10 +295,10 @@ TEST(Scanner, ObjectSelectionFollowsMarkersAndOptions) {
        opts(true, true, true, false),
        {"AcDbMText", "  1", "\\P", "  1", "AcDbText", "  1", "x"},
        {"AcDbText", "x"}},
-      {"chunks wait for the next text value, even of a later object",
+      {"chunks never join the text of a later object",
        opts(true, true, true, false),
-       {"AcDbMText", "  3", "abc ", "  1", "", "  0", "TEXT", "AcDbText", "  1", "def"},
-       {"abc def"}},
+       {"AcDbMText", "  3", "abc ", "  0", "TEXT", "AcDbText", "  1", "def"},
+       {"def"}},
   };
   for (const auto& c : cases) {
     Pair pair = scan(c.drawing, c.options);
@@ -354,10 +354,18 @@ TEST(Scanner, GroupThreeChunksBelongToMText) {
        {"AcDbMText", "CELL_VALUE", "  3", "a", "  1", "b"},
        {"", "##000001##"},
        {"ab"}},
-      {"chunks left over go in front of the next value, group 3 or 1",
+      {"an empty group-1 value ends the chunks: they are the text",
        {"AcDbMText", "  3", "abc ", "  1", "", "AcDbBlockBegin", "  3", "def"},
-       {"", " ", "##000001##"},
-       {"abc def"}},
+       {"", "##000001##", "##000002##"},
+       {"abc ", "def"}},
+      {"chunks of an MTEXT that ends without its value stay as written",
+       {"AcDbMText", "  3", "abc ", "  3", "def", " 71", "1", "  0", "TEXT", "AcDbText", "  1", "x"},
+       {"abc ", "def", "##000001##"},
+       {"x"}},
+      {"so do chunks followed by another subclass",
+       {"AcDbMText", "  3", "abc ", "AcDbXrecord", "  1", "x"},
+       {"abc ", "##000001##"},
+       {"x"}},
   };
   ScanOptions withOthers;
   withOthers.otherObjects = true;
