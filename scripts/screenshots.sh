@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the pictures of the desktop program for the README and the manual: starts lexdraft-gui
 # under Xvfb (with a small window manager, so windows have their title bars) on a folder of sample
-# drawings, extracts them as a user would, and saves PNG screenshots of the main window, the
-# status window after the extraction, the Options dialog and the About box in docs/screenshots/.
+# drawings, extracts them as a user would, and saves PNG screenshots of the main window (at the
+# size it starts with and made larger), the status window after the extraction, the Options dialog
+# and the About box in docs/screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -97,6 +98,12 @@ keys alt+h a
 about="$(window 'About Lexdraft')"
 shoot "$about" about.png
 keys Return
+
+# The main window made larger: the lists and trees grow, the buttons keep their size and place.
+xdotool windowactivate --sync "$main"
+xdotool windowsize --sync "$main" 1180 860
+xdotool windowmove --sync "$main" 40 40
+shoot "$main" main-window-large.png
 
 xdotool windowactivate --sync "$main"
 keys alt+f x

@@ -26,7 +26,7 @@ constexpr SelectionRun kRun{
     "again.",
 };
 constexpr std::string_view kOverwriteQuestion =
-    "WARNING: One or both of the target file(s) already exist!\r\nDo you want to override the "
+    "WARNING: One or both of the target file(s) already exist!\r\nDo you want to overwrite the "
     "file(s)?";
 
 // Throws lexdraft::Error.

@@ -25,7 +25,7 @@ constexpr SelectionRun kRun{
     "The target file is already open by another application. Please close it and try again.",
 };
 constexpr std::string_view kOverwriteQuestion =
-    "WARNING: Target file already exist!\r\nDo you want to override it?";
+    "WARNING: Target file already exists!\r\nDo you want to overwrite it?";
 
 // Throws lexdraft::Error when the skeleton is missing.
 void checkSkeletonStands(const PairNames& names) {

@@ -49,7 +49,7 @@ AboutBox::AboutBox(const QString& text, QWidget* owner) : QDialog(owner) {
   homePageLink = new ClickableLabel("Click Here to Visit Lexdraft Website", this);
   homePageLink->setObjectName("homePageLink");
   homePageLink->setGeometry(twipsRect(1560, 3480, 5415, 375));
-  supportLink = new ClickableLabel("Click Here to Obtain Techincal Support", this);
+  supportLink = new ClickableLabel("Click Here to Obtain Technical Support", this);
   supportLink->setObjectName("supportLink");
   supportLink->setGeometry(twipsRect(1560, 4080, 5295, 375));
 

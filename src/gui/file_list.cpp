@@ -1,6 +1,7 @@
 #include "gui/file_list.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "shell/file_lists.h"
 
@@ -14,7 +15,8 @@ constexpr int kNameRole = Qt::UserRole;
 FileList::FileList(std::string pattern, QWidget* parent)
     : QListWidget(parent), pattern_(std::move(pattern)) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
-  setUniformItemSizes(true);
+  // Each entry as wide as its name: a long name scrolls rather than being cut.
+  setTextElideMode(Qt::ElideNone);
 }
 
 void FileList::setFolder(const std::string& folder) {
@@ -39,6 +41,26 @@ void FileList::refresh() {
     auto* item = new QListWidgetItem(QFile::decodeName(QByteArray::fromStdString(name)), this);
     item->setData(kNameRole, QByteArray::fromStdString(name));
   }
+}
+
+std::vector<std::string> FileList::selectNames(const std::vector<std::string>& names) {
+  std::vector<std::string> missing = names;
+  clearSelection();
+  QListWidgetItem* first = nullptr;
+  for (int i = 0; i < count(); ++i) {
+    QListWidgetItem* entry = item(i);
+    auto found = std::find(missing.begin(), missing.end(),
+                           entry->data(kNameRole).toByteArray().toStdString());
+    if (found == missing.end()) continue;
+    missing.erase(found);
+    entry->setSelected(true);
+    if (first == nullptr) {
+      first = entry;
+      setCurrentItem(entry, QItemSelectionModel::NoUpdate);
+    }
+  }
+  if (first != nullptr) scrollToItem(first);
+  return missing;
 }
 
 std::vector<FileEntry> FileList::entries() const {

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
@@ -14,7 +17,9 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QScreen>
+#include <algorithm>
 
+#include "anchored_layout.h"
 #include "button.h"
 #include "commands/analysis_command.h"
 #include "commands/count_command.h"
@@ -53,6 +58,52 @@ constexpr std::pair<TranslationFile, const char*> kTranslationFileWords[] = {
     {TranslationFile::Xliff12, "xliff"},
     {TranslationFile::Xliff21, "xliff2"},
 };
+// lexdraft.ini: the main window's place and size, "left,top,width,height", and "1" when it was
+// maximized.
+constexpr const char* kWindowKey = "window";
+constexpr const char* kMaximizedKey = "maximized";
+
+// Which browser takes a dropped file.
+enum class DropSide { None, Drawings, TextFiles };
+
+DropSide dropSideOf(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == "dxf") return DropSide::Drawings;
+  // ".xlf" only: that is the XLIFF file re-construction knows.
+  if (suffix == "txt" || suffix == "xlf") return DropSide::TextFiles;
+  return DropSide::None;
+}
+
+bool holdsFilesToDrop(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return false;
+  const QList<QUrl> urls = data->urls();
+  return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) {
+    return url.isLocalFile() && dropSideOf(url.toLocalFile()) != DropSide::None;
+  });
+}
+
+std::optional<QRect> parsePlacement(const std::string& value) {
+  const QStringList parts = QString::fromStdString(value).split(',');
+  if (parts.size() != 4) return std::nullopt;
+  int numbers[4];
+  for (int i = 0; i < 4; ++i) {
+    bool ok = false;
+    numbers[i] = parts[i].trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+  }
+  return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
+}
+
+// True when the top of the window, where its title bar is, lies on a screen far enough to be
+// taken and moved.
+bool titleBarOnScreen(const QRect& window) {
+  const QRect titleBar(window.x(), window.y(), window.width(), 32);
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect seen = titleBar.intersected(screen->availableGeometry());
+    if (seen.width() >= 64 && seen.height() >= 16) return true;
+  }
+  return false;
+}
 
 template <typename Control>
 Control* place(Control* control, const char* name, QRect where) {
@@ -85,19 +136,23 @@ MainWindow::MainWindow(MainWindowSetup setup)
   setObjectName("MainWindow");
   setWindowTitle("Lexdraft - Translate CAD drawings with your favorite CAT / TM");
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+                 Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint);
   setFont(tahoma(9));
 
   auto* client = new QWidget(this);
-  client->setFixedSize(twipsSize(12375, 9135));
   setCentralWidget(client);
   buildLeftBrowser(client);
   buildRightBrowser(client);
+  anchorControls(client);
   buildMenus();
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  // Files dropped anywhere on the window, the text boxes too, go to the browsers.
+  setAcceptDrops(true);
+  for (QLineEdit* box : {drawingWildcard, textFileWildcard, replacementFontName, styleFontFile})
+    box->setAcceptDrops(false);
 
   optionsDialog_ = new OptionsDialog(this);
-  connect(optionsDialog_, &OptionsDialog::applied, this, &MainWindow::saveSettings);
+  connect(optionsDialog_, &OptionsDialog::applied, this, [this] { saveSettings(); });
   connect(optionsDialog_, &OptionsDialog::left, this, &MainWindow::comeForward);
 
   applySettingsFile();
@@ -205,6 +260,32 @@ void MainWindow::buildRightBrowser(QWidget* client) {
   });
 }
 
+void MainWindow::anchorControls(QWidget* client) {
+  // Each browser takes half of the extra width; the folder tree takes a share of the extra height
+  // and the file list the rest, and what lies below the list moves down with the window's bottom.
+  constexpr double kTree = 0.4;
+  auto* layout = new AnchoredLayout(client, twipsSize(12375, 9135));
+  auto browser = [layout](double left, double right, QGroupBox* frame, DriveList* drives,
+                          FolderList* folders, QLabel* hint, FileList* files) {
+    layout->add(frame, {left, 0, right, 1});
+    layout->add(drives, {left, 0, right, 0});
+    layout->add(folders, {left, 0, right, kTree});
+    layout->add(hint, {left, kTree, left, kTree});
+    layout->add(files, {left, kTree, right, 1});
+  };
+  auto below = [layout](double left, double right, std::initializer_list<QWidget*> widgets) {
+    for (QWidget* widget : widgets) layout->add(widget, {left, 1, right, 1});
+  };
+  browser(0, 0.5, extractFrame, drawingDrives, drawingFolders, drawingSelectionHint, drawingFiles);
+  below(0, 0.5, {drawingWildcard});
+  below(0, 0, {drawingWildcardLabel, refreshDrawingsButton, extractButton, countButton,
+               includeCoordinates, previewButton});
+  browser(0.5, 1, rebuildFrame, textFileDrives, textFileFolders, textFileSelectionHint, textFiles);
+  below(0.5, 1, {textFileWildcard, replacementFontName, styleFontFile});
+  below(0.5, 0.5, {textFileWildcardLabel, replaceFont, fontExampleLabel, styleFontLabel,
+                   refreshTextFilesButton, rebuildButton, openInWordButton, samePathButton});
+}
+
 void MainWindow::buildMenus() {
   auto action = [this](QMenu* menu, const char* caption, const char* name) {
     QAction* entry = menu->addAction(caption);
@@ -242,7 +323,7 @@ void MainWindow::connectBrowser(DriveList* drives, FolderList* folders, FileList
                                 QLineEdit* pattern) {
   connect(drives, &DriveList::driveChanged, this, [this, drives, folders](int index) {
     if (!folders->setPath(drives->drives()[index].path))
-      messages_.show(this, Message{kDriveNotReady, "", Icon::None});
+      messages_.show(this, Message{kDriveNotReady, "", Icon::Exclamation});
   });
   connect(folders, &FolderList::pathChanged, this, [drives, folders, files] {
     files->setFolder(folders->path());
@@ -270,9 +351,26 @@ void MainWindow::applySettingsFile() {
   optionsDialog_->setTranslationFile(TranslationFile::TextPair);
   for (const auto& [file, word] : kTranslationFileWords)
     if (translationFile == word) optionsDialog_->setTranslationFile(file);
+  restorePlacement(more.get(kWindowKey), more.get(kMaximizedKey) == "1");
 }
 
-void MainWindow::saveSettings() {
+void MainWindow::restorePlacement(const std::optional<std::string>& placement, bool maximized) {
+  if (maximized) setWindowState(windowState() | Qt::WindowMaximized);
+  std::optional<QRect> saved = placement ? parsePlacement(*placement) : std::nullopt;
+  if (!saved || saved->width() <= 0 || saved->height() <= 0) return;
+  // Never below the size the window was drawn at, nor absurdly large.
+  constexpr int kLargest = 16384;
+  const QSize least = minimumSizeHint();
+  QRect place(saved->topLeft(), saved->size().expandedTo(least).boundedTo({kLargest, kLargest}));
+  if (titleBarOnScreen(place)) {
+    setGeometry(place);
+    placed_ = true;
+  } else {
+    resize(place.size());  // centred when shown
+  }
+}
+
+void MainWindow::saveSettings(bool withPlacement) {
   try {
     lexdraft::saveSettings(machine_.settings.filePath, currentSettings());
     // Read again first: other settings of the file stay as they are.
@@ -283,10 +381,21 @@ void MainWindow::saveSettings() {
     more.set(kAnalysisKey, isChecked(optionsDialog_->analysis->value()) ? "1" : "0");
     for (const auto& [file, word] : kTranslationFileWords)
       if (file == optionsDialog_->translationFile()) more.set(kTranslationFileKey, word);
+    if (withPlacement) {
+      const QRect place = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+      more.set(kWindowKey, QString("%1,%2,%3,%4")
+                               .arg(place.x())
+                               .arg(place.y())
+                               .arg(place.width())
+                               .arg(place.height())
+                               .toStdString());
+      more.set(kMaximizedKey, isMaximized() ? "1" : "0");
+    }
     more.save(morePath);
   } catch (const std::exception& e) {
-    messages_.show(this, Message{std::string("The settings could not be saved.\r\n") + e.what(), "",
-                                 Icon::Exclamation});
+    messages_.showError(this, Message{std::string("The settings could not be saved.\r\n") +
+                                          e.what(),
+                                      "", Icon::None});
   }
 }
 
@@ -395,8 +504,8 @@ void MainWindow::analyseWords() {
   try {
     saveAnalysisCsv(path, result);
   } catch (const std::exception& e) {
-    ui.showMessage(Message{std::string("The analysis could not be saved.\r\n") + e.what(), "",
-                           Icon::Exclamation});
+    messages_.showError(
+        this, Message{std::string("The analysis could not be saved.\r\n") + e.what(), "", Icon::None});
   }
 }
 
@@ -443,8 +552,9 @@ void MainWindow::previewDrawing() {
     previewWindow_->activateWindow();
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
-    messages_.show(this, Message{std::string("The drawing could not be previewed.\r\n") + e.what(),
-                                 "", Icon::Exclamation});
+    messages_.showError(this,
+                        Message{std::string("The drawing could not be previewed.\r\n") + e.what(),
+                                "", Icon::None});
   }
 }
 
@@ -493,8 +603,78 @@ void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
 }
 
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (holdsFilesToDrop(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+  if (holdsFilesToDrop(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  if (!holdsFilesToDrop(event->mimeData())) return;
+  event->acceptProposedAction();
+  openDroppedFiles(event->mimeData()->urls());
+}
+
+void MainWindow::openDroppedFiles(const QList<QUrl>& urls) {
+  QStringList drawings;
+  QStringList textFilePaths;
+  for (const QUrl& url : urls) {
+    if (!url.isLocalFile()) continue;
+    QString path = QFileInfo(url.toLocalFile()).absoluteFilePath();
+    switch (dropSideOf(path)) {
+      case DropSide::Drawings:
+        drawings << path;
+        break;
+      case DropSide::TextFiles: {
+        // A skeleton file stands for its text file, which is the one the list shows.
+        const QString skeletonEnd = QString::fromUtf8(kSkeletonFileSuffix.data(),
+                                                      kSkeletonFileSuffix.size());
+        if (path.endsWith(skeletonEnd))
+          path = path.chopped(skeletonEnd.size()) +
+                 QString::fromUtf8(kTextFileSuffix.data(), kTextFileSuffix.size());
+        if (!textFilePaths.contains(path)) textFilePaths << path;
+        break;
+      }
+      case DropSide::None:
+        break;
+    }
+  }
+  if (!drawings.isEmpty())
+    selectDropped(drawingFolders, drawingFiles, drawingWildcard,
+                  QString::fromUtf8(kDrawingWildcard.data(), kDrawingWildcard.size()), drawings);
+  if (!textFilePaths.isEmpty())
+    selectDropped(textFileFolders, textFiles, textFileWildcard,
+                  QString::fromUtf8(kTranslatedFilesWildcard.data(),
+                                    kTranslatedFilesWildcard.size()),
+                  textFilePaths);
+  activateWindow();
+}
+
+void MainWindow::selectDropped(FolderList* folders, FileList* files, QLineEdit* pattern,
+                               const QString& defaultPattern, const QStringList& paths) {
+  const QString folder = QFileInfo(paths.front()).absolutePath();
+  if (!folders->setPath(QFile::encodeName(folder).toStdString())) return;
+  std::vector<std::string> names;
+  for (const QString& path : paths)
+    if (QFileInfo(path).absolutePath() == folder)
+      names.push_back(QFile::encodeName(QFileInfo(path).fileName()).toStdString());
+  std::vector<std::string> hidden = files->selectNames(names);
+  if (hidden.empty()) return;
+  if (pattern->text() != defaultPattern) {
+    pattern->setText(defaultPattern);
+    hidden = files->selectNames(names);
+  }
+  if (hidden.empty()) return;
+  QString widened = pattern->text();
+  for (const std::string& name : hidden) widened += ';' + local(name);
+  pattern->setText(widened);
+  files->selectNames(names);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-  saveSettings();
+  saveSettings(true);
   // Every other window closes with the main window.
   if (statusWindow_) statusWindow_->hide();
   if (aboutBox_) aboutBox_->hide();

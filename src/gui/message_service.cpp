@@ -13,13 +13,13 @@ QString displayText(std::string_view text) {
 
 namespace {
 
-void prepare(QMessageBox& box, const Message& message) {
+void prepare(QMessageBox& box, const Message& message, QMessageBox::Icon kind) {
   box.setWindowTitle(message.title.empty()
                          ? QString::fromUtf8(kProgramTitle.data(), kProgramTitle.size())
                          : QString::fromStdString(message.title));
   box.setText(displayText(message.text));
   box.setTextFormat(Qt::PlainText);
-  box.setIcon(message.icon == Icon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
+  box.setIcon(message.icon == Icon::Exclamation ? QMessageBox::Warning : kind);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ QMessageBox::StandardButton MessageService::run(QMessageBox& box, const Message&
 
 Answer MessageService::ask(QWidget* parent, const Message& question, Answer defaultAnswer) {
   QMessageBox box(parent);
-  prepare(box, question);
+  prepare(box, question, QMessageBox::Question);
   box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
   box.setDefaultButton(defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
   box.setEscapeButton(QMessageBox::No);
@@ -46,7 +46,14 @@ Answer MessageService::ask(QWidget* parent, const Message& question, Answer defa
 
 void MessageService::show(QWidget* parent, const Message& message) {
   QMessageBox box(parent);
-  prepare(box, message);
+  prepare(box, message, QMessageBox::Information);
+  box.setStandardButtons(QMessageBox::Ok);
+  run(box, message);
+}
+
+void MessageService::showError(QWidget* parent, const Message& message) {
+  QMessageBox box(parent);
+  prepare(box, message, QMessageBox::Critical);
   box.setStandardButtons(QMessageBox::Ok);
   run(box, message);
 }

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
+#include "anchored_layout.h"
 #include "foundations/code_page.h"
 #include "gui/check_box.h"
 #include "metrics.h"
@@ -50,12 +52,11 @@ OptionsDialog::OptionsDialog(QWidget* owner) : QDialog(owner) {
                  Qt::WindowCloseButtonHint);
   setWindowTitle("Options");
   setFont(tahoma(9.6));
-  setFixedSize(twipsSize(5808, 6828));
 
   wordCountFrame =
       place(new QGroupBox("Word Count", this), "wordCountFrame", twipsRect(120, 240, 5535, 1215));
   ignoreWordsWithDigits =
-      place(new CheckBox("Ignore words witn numbers in the word-count", 1, wordCountFrame),
+      place(new CheckBox("Ignore words with numbers in the word-count", 1, wordCountFrame),
             "ignoreWordsWithDigits", twipsRect(240, 480, 4335, 375));
   analysis = place(new CheckBox("Analysis", 0, wordCountFrame), "analysis",
                    twipsRect(240, 810, 4335, 345));
@@ -94,6 +95,23 @@ OptionsDialog::OptionsDialog(QWidget* owner) : QDialog(owner) {
   applyButton->setDefault(true);
   // The leader box sits over the frame's lower part, as drawn.
   leader->raise();
+
+  // Frames, boxes and choices widen with the dialog; the buttons keep to its bottom right corner.
+  auto* layout = new AnchoredLayout(this, twipsSize(5808, 6828));
+  for (QWidget* widget : std::initializer_list<QWidget*>{
+           wordCountFrame, objectsFrame, leader, codePageFrame, translationFileChoice})
+    layout->add(widget, {0, 0, 1, 0});
+  layout->add(translationFileLabel, {});
+  layout->add(cancelButton, {1, 1, 1, 1});
+  layout->add(applyButton, {1, 1, 1, 1});
+  auto* codePageLayout = new AnchoredLayout(codePageFrame, codePageFrame->size());
+  codePageLayout->add(codePageLabel, {});
+  codePageLayout->add(codePage, {0, 0, 1, 0});
+  for (QGroupBox* frame : {wordCountFrame, objectsFrame}) {
+    auto* inner = new AnchoredLayout(frame, frame->size());
+    for (CheckBox* box : frame->findChildren<CheckBox*>()) inner->add(box, {0, 0, 1, 0});
+  }
+  resize(layout->sizeHint());
 
   connect(applyButton, &QPushButton::clicked, this, &OptionsDialog::apply);
   connect(cancelButton, &QPushButton::clicked, this, &OptionsDialog::cancel);

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include "anchored_layout.h"
 #include "gui/message_service.h"
 #include "metrics.h"
 
@@ -18,10 +19,10 @@ StatusWindow::StatusWindow(QWidget* owner) : QDialog(owner) {
   setObjectName("StatusWindow");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowTitle("Status window");
   setFont(tahoma(9.6));
-  setFixedSize(twipsSize(12015, 5055));
+  auto* layout = new AnchoredLayout(this, twipsSize(12015, 5055));
 
   logText = new QPlainTextEdit(this);
   logText->setObjectName("logText");
@@ -35,6 +36,9 @@ StatusWindow::StatusWindow(QWidget* owner) : QDialog(owner) {
   closeButton->setGeometry(twipsRect(10200, 4320, 1695, 615));
   closeButton->setDefault(true);
   closeButton->setVisible(false);
+  layout->add(logText, {0, 0, 1, 1});
+  layout->add(closeButton, {1, 1, 1, 1});
+  resize(layout->sizeHint());
   connect(closeButton, &QPushButton::clicked, this, [this] {
     hide();
     emit left();

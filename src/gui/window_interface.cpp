@@ -39,9 +39,14 @@ void WindowInterface::showMessage(const Message& message) {
   main_.messages().show(&main_, message);
 }
 
+void WindowInterface::reportFailure(std::string_view failureMessage, std::string_view cause) {
+  main_.messages().showError(
+      &main_, Message{std::string(failureMessage) + "\r\n" + std::string(cause), "", Icon::None});
+}
+
 void WindowInterface::reportTextFileProblems(const std::string& textFile,
                                              const TextFileReport& report) {
-  if (!report.clean()) showMessage(textFileProblemsMessage(textFile, report));
+  if (!report.clean()) main_.messages().showError(&main_, textFileProblemsMessage(textFile, report));
 }
 
 void WindowInterface::refreshDrawingList() {

@@ -20,6 +20,8 @@ class WindowInterface : public UserInterface {
   void setCloseButtonVisible(bool visible) override;
   Answer askYesNo(const Message& question, Answer defaultAnswer) override;
   void showMessage(const Message& message) override;
+  // A failure is an error: its box carries the error icon.
+  void reportFailure(std::string_view failureMessage, std::string_view cause) override;
   // One message for the pair, whatever its text file lacks, holds twice or had on several lines.
   void reportTextFileProblems(const std::string& textFile, const TextFileReport& report) override;
   void refreshDrawingList() override;

@@ -5,7 +5,7 @@ namespace lexdraft {
 std::string aboutText(std::string_view version, std::string_view buildTime) {
   std::string text = "Version#: ";
   text += version;
-  text += " -  Build on ";
+  text += " -  Built on ";
   text += buildTime;
   text += "\r\n\r\n";
   text +=

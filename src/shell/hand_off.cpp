@@ -11,7 +11,7 @@ namespace {
 constexpr std::string_view kNote =
     "Please note that a .doc (MS-Word) copy of your file(s) will be created.\r\n"
     "When you finish the translation, you would need to save it\r\n"
-    "in Unicode text format again overwritting the original text file.";
+    "in Unicode text format again overwriting the original text file.";
 constexpr std::string_view kNothingSelected =
     "Please select at least one file from the right-hand file list.";
 

@@ -67,7 +67,7 @@ SettingsLocation settingsLocation(const std::string& programFolder,
                                   const std::string& userConfigFolder,
                                   const std::string& homeFolder) {
   if (writableFolder(programFolder))
-    return {joinPath(programFolder, kSettingsFileName), programFolder};
+    return {joinPath(programFolder, kSettingsFileName), homeFolder};
   std::error_code ignored;
   std::filesystem::create_directories(userConfigFolder, ignored);
   return {joinPath(userConfigFolder, kSettingsFileName), homeFolder};

@@ -65,8 +65,8 @@ TEST(ExtractCli, ExistingTargetsAreReplacedOnlyWhenTheAnswerIsYes) {
       {"--no", {"--no"}, false, "", 3, false, ""},
       {"no terminal: No, with a hint", {}, false, "", 3, false, "use --yes"},
       {"terminal, Enter keeps the text file", {}, true, "\n", 3, false, "[y/N]"},
-      {"terminal, y", {}, true, "y\n", 0, true, "override the file(s)?"},
-      {"terminal, n", {}, true, "n\n", 3, false, "override the file(s)?"},
+      {"terminal, y", {}, true, "y\n", 0, true, "overwrite the file(s)?"},
+      {"terminal, n", {}, true, "n\n", 3, false, "overwrite the file(s)?"},
   };
   for (const auto& c : cases) {
     TempDir dir;

@@ -116,7 +116,7 @@ TEST(RebuildCli, ExistingTargetsAreReplacedOnlyWhenAnsweredYes) {
       EXPECT_NE(run.out.find("Action canceled - File was not overwritten."), std::string::npos);
     }
     if (c.flags.empty()) {
-      EXPECT_NE(run.err.find("WARNING: Target file already exist!\nDo you want to override it?"),
+      EXPECT_NE(run.err.find("WARNING: Target file already exists!\nDo you want to overwrite it?"),
                 std::string::npos);
     }
   }

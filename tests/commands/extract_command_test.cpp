@@ -69,7 +69,7 @@ TEST(ExtractSelection, LogsEachDrawingAndAsksBeforeReplacing) {
   ASSERT_EQ(ui.questions.size(), 1u);
   EXPECT_EQ(ui.questions[0].text,
             "WARNING: One or both of the target file(s) already exist!\r\nDo you want to "
-            "override the file(s)?");
+            "overwrite the file(s)?");
   EXPECT_EQ(ui.questions[0].title, "Warning - File Exists");
   EXPECT_EQ(ui.questions[0].icon, Icon::Exclamation);
   EXPECT_TRUE(ui.messages.empty());

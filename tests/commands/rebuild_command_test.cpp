@@ -112,7 +112,7 @@ TEST(RebuildCommand, OverwriteAnswerCarriesOverToTheNextPairs) {
                         "DXF File successfully created!\r\n\r\n");
   ASSERT_EQ(ui.questions.size(), 2u);  // b's target did not exist: no question, still No
   EXPECT_EQ(ui.questions[0].text,
-            "WARNING: Target file already exist!\r\nDo you want to override it?");
+            "WARNING: Target file already exists!\r\nDo you want to overwrite it?");
   EXPECT_EQ(ui.questions[0].title, "Warning - File Exists");
   EXPECT_EQ(ui.questions[0].icon, Icon::Exclamation);
   EXPECT_EQ(testing::readFile(dir.file("a-trans.dxf")), "old a");

@@ -108,8 +108,10 @@ void BrowsersTest::samePathAndTheDriveLists() {
   writeFile(homeJobs + "/a-trans1.txt", "x");
   Session session(desk.setup());
   MainWindow& main = *session.main;
+  QVERIFY(main.drawingFolders->setPath(desk.work));
   QVERIFY(main.textFileFolders->setPath(desk.work));
-  QCOMPARE(main.textFileDrives->currentIndex(), 0);  // "/"
+  QCOMPARE(main.drawingDrives->currentIndex(), 0);  // "/"
+  QCOMPARE(main.textFileDrives->currentIndex(), 0);
 
   // The left browser moves to the home drive; the right one follows with "< Same Path".
   main.drawingDrives->setFocus();
@@ -130,7 +132,7 @@ void BrowsersTest::samePathAndTheDriveLists() {
   QCOMPARE(session.answers.seen.size(), std::size_t(1));
   QCOMPARE(session.answers.seen[0].text, QString("Drive not ready, please try another drive"));
   QCOMPARE(session.answers.seen[0].title, QString("Lexdraft"));
-  QCOMPARE(session.answers.seen[0].icon, QMessageBox::NoIcon);
+  QCOMPARE(session.answers.seen[0].icon, QMessageBox::Warning);
   QCOMPARE(session.answers.seen[0].buttons, QMessageBox::Ok);
   QCOMPARE(main.drawingFolders->path(), homeJobs);
 

@@ -115,7 +115,7 @@ void CommandsTest::overwriteQuestionAnsweredBothWays() {
   const BoxSeen& question = session.answers.seen[0];
   QCOMPARE(question.title, QString("Warning - File Exists"));
   QCOMPARE(question.text, QString("WARNING: One or both of the target file(s) already exist!\n"
-                                  "Do you want to override the file(s)?"));
+                                  "Do you want to overwrite the file(s)?"));
   QCOMPARE(question.icon, QMessageBox::Warning);
   QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
   QCOMPARE(question.defaultButton, QMessageBox::Yes);
@@ -310,7 +310,7 @@ void CommandsTest::reconstructFromTheButtonAndTheMenu() {
   QCOMPARE(session.answers.seen.size(), std::size_t(1));
   QCOMPARE(session.answers.seen[0].title, QString("Warning - File Exists"));
   QCOMPARE(session.answers.seen[0].text,
-           QString("WARNING: Target file already exist!\nDo you want to override it?"));
+           QString("WARNING: Target file already exists!\nDo you want to overwrite it?"));
   QCOMPARE(session.answers.seen[0].icon, QMessageBox::Warning);
   QCOMPARE(session.answers.seen[0].defaultButton, QMessageBox::Yes);
   QCOMPARE(main.existingStatusWindow()->log(),

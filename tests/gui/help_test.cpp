@@ -28,7 +28,7 @@ namespace {
 const QString kNote =
     "Please note that a .doc (MS-Word) copy of your file(s) will be created.\n"
     "When you finish the translation, you would need to save it\n"
-    "in Unicode text format again overwritting the original text file.";
+    "in Unicode text format again overwriting the original text file.";
 
 QUrl fileUrl(const std::string& path) {
   return QUrl::fromLocalFile(q(path));
@@ -101,7 +101,7 @@ void HelpTest::aboutBoxKeepsItsTextUntilClosed() {
   QVERIFY(main.isEnabled());
   QCOMPARE(about->windowTitle(), QString("About Lexdraft"));
   QString text = about->description->toPlainText();
-  QVERIFY2(text.startsWith("Version#: " LEXDRAFT_VERSION " -  Build on "), qPrintable(text));
+  QVERIFY2(text.startsWith("Version#: " LEXDRAFT_VERSION " -  Built on "), qPrintable(text));
   QVERIFY(text.contains("It supports Unicode encoding to translate in any language.\n\n"));
   QVERIFY(!about->description->isEnabled());
 

@@ -41,16 +41,15 @@ void SettingsTest::firstStartCreatesTheFileAndClosingWritesIt() {
   std::string file = desk.program + "/last.txt";
   {
     Session session(desk.setup());
-    QCOMPARE(readFile(file),
-             lines({desk.program, desk.program, " 1 ", " 1 ", " 1 ", " 0 ", " 0 "}));
-    QCOMPARE(session.main->drawingFolders->path(), desk.program);
-    QCOMPARE(session.main->textFileFolders->path(), desk.program);
+    // Both browsers open in the user's home folder.
+    QCOMPARE(readFile(file), lines({desk.home, desk.home, " 1 ", " 1 ", " 1 ", " 0 ", " 0 "}));
+    QCOMPARE(session.main->drawingFolders->path(), desk.home);
+    QCOMPARE(session.main->textFileFolders->path(), desk.home);
     // Closing writes the file even when nothing changed.
     std::filesystem::remove(file);
     chooseMenu(*session.main, Qt::Key_F, Qt::Key_X);
     QVERIFY(!session.main->isVisible());
-    QCOMPARE(readFile(file),
-             lines({desk.program, desk.program, " 1 ", " 1 ", " 1 ", " 0 ", " 0 "}));
+    QCOMPARE(readFile(file), lines({desk.home, desk.home, " 1 ", " 1 ", " 1 ", " 0 ", " 0 "}));
   }
 }
 
@@ -204,7 +203,7 @@ void SettingsTest::codePageIsKeptBesideTheSettingsFile() {
              lines({"geometry=1,2,3,4", "codepage=windows-936", "analysis=0",
                     "translationfile=pair"}));
     QCOMPARE(readFile(desk.program + "/last.txt"),
-             lines({desk.program, desk.program, " 1 ", " 1 ", " 1 ", " 0 ", " 0 "}));
+             lines({desk.home, desk.home, " 1 ", " 1 ", " 1 ", " 0 ", " 0 "}));
   }
   {
     Session next(desk.setup());
@@ -212,9 +211,17 @@ void SettingsTest::codePageIsKeptBesideTheSettingsFile() {
              QString("windows-936 (Chinese Simplified)"));
     QCOMPARE(next.main->currentCodePages().given->name(), std::string("windows-936"));
     choose(next.main->setupDialog(), "");
-    next.main->close();  // closing writes it too
-    QCOMPARE(readFile(ini), lines({"geometry=1,2,3,4", "codepage=drawing", "analysis=0",
-                                   "translationfile=pair"}));
+    next.main->close();  // closing writes it too, with the window's place
+    const QRect place = next.main->geometry();
+    QCOMPARE(readFile(ini),
+             lines({"geometry=1,2,3,4", "codepage=drawing", "analysis=0", "translationfile=pair",
+                    QString("window=%1,%2,%3,%4")
+                        .arg(place.x())
+                        .arg(place.y())
+                        .arg(place.width())
+                        .arg(place.height())
+                        .toStdString(),
+                    "maximized=0"}));
   }
   // A name no converter has, written by hand: each drawing's own again.
   writeFile(ini, "codepage=no-such-page\r\n");

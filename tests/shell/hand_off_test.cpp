@@ -19,7 +19,7 @@ using testing::writeFile;
 const char* const kNote =
     "Please note that a .doc (MS-Word) copy of your file(s) will be created.\r\n"
     "When you finish the translation, you would need to save it\r\n"
-    "in Unicode text format again overwritting the original text file.";
+    "in Unicode text format again overwriting the original text file.";
 
 TEST(WordHandOff, DocNameDropsTheLastFourCharacters) {
   EXPECT_EQ(docCopyPath("/w/plan-trans1.txt"), "/w/plan-trans1.doc");
@@ -94,7 +94,7 @@ TEST(MissingIdentifiers, OneMessageListsTheFirstTwentyAndCountsTheRest) {
 
 TEST(AboutText, VersionLineThenTheProgramParagraph) {
   std::string text = aboutText("2.5.17", "12/15/2024 4:52:00 AM");
-  EXPECT_TRUE(text.starts_with("Version#: 2.5.17 -  Build on 12/15/2024 4:52:00 AM\r\n\r\n"));
+  EXPECT_TRUE(text.starts_with("Version#: 2.5.17 -  Built on 12/15/2024 4:52:00 AM\r\n\r\n"));
   EXPECT_TRUE(text.ends_with("It supports Unicode encoding to translate in any language.\r\n\r\n"));
   for (const char* tool : {"Trados", "SDLX", "Wordfast", "DejaVu"})
     EXPECT_NE(text.find(tool), std::string::npos) << tool;

@@ -50,7 +50,8 @@ TEST(SettingsFile, FirstStartCreatesTheSevenLinesAndShowsTheStartFolder) {
   std::string program = dir.path().string();
   SettingsLocation location = settingsLocation(program, dir.file("config"), "/home/someone");
   EXPECT_EQ(location.filePath, dir.file("last.txt"));
-  EXPECT_EQ(location.startFolder, program);
+  EXPECT_EQ(location.startFolder, "/home/someone");
+  location.startFolder = program;  // a home folder that exists, for what follows
 
   FakeWindow window{{"/fallback", program}};
   window.ignoreWordsWithDigits = window.mtext = window.dtext = window.otherObjects = 2;

@@ -20,6 +20,9 @@ class FileList : public QListWidget {
   const std::string& pattern() const { return pattern_; }
   // Reads the folder again.
   void refresh();
+  // Selects exactly the entries of these names, scrolled into view; returns the names that are
+  // not listed.
+  std::vector<std::string> selectNames(const std::vector<std::string>& names);
   // The entries in list order with their selection, as the commands take them.
   std::vector<FileEntry> entries() const;
 

@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,6 +90,10 @@ class MainWindow : public QMainWindow {
   void openDocumentation();
   void openSupportPage();
   void samePath();
+  // Files dropped on the window: drawings are selected in the left list and text files or XLIFF
+  // files in the right one, each browser opened at the folder of its first file. The wildcard
+  // takes the default again, and then the names themselves, when it hides a dropped file.
+  void openDroppedFiles(const QList<QUrl>& urls);
 
   QGroupBox* extractFrame;
   DriveList* drawingDrives;
@@ -132,14 +138,25 @@ class MainWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void buildLeftBrowser(QWidget* client);
   void buildRightBrowser(QWidget* client);
+  // Lists and trees grow with the window; buttons keep their size and place.
+  void anchorControls(QWidget* client);
   void buildMenus();
   void connectBrowser(DriveList* drives, FolderList* folders, FileList* files, QLineEdit* pattern);
   void applySettingsFile();
-  void saveSettings();
+  // The window's place and size as lexdraft.ini keeps them, used when they still show the
+  // window's title bar on a screen.
+  void restorePlacement(const std::optional<std::string>& placement, bool maximized);
+  void selectDropped(FolderList* folders, FileList* files, QLineEdit* pattern,
+                     const QString& defaultPattern, const QStringList& paths);
+  // Writes last.txt and lexdraft.ini; the window's place and size too when it closes.
+  void saveSettings(bool withPlacement = false);
   void analyseWords();
 
   MainWindowSetup machine_;

@@ -17,10 +17,14 @@ class MessageService {
   using Responder = std::function<QMessageBox::StandardButton(QMessageBox& box)>;
   void setResponder(Responder responder) { responder_ = std::move(responder); }
 
+  // Each box carries the icon of its kind: a message with the exclamation icon warns; otherwise
+  // a question asks, a message informs and an error has the error icon.
   // Modal Yes/No question; the default answer is the default button.
   Answer ask(QWidget* parent, const Message& question, Answer defaultAnswer);
   // Modal message with an OK button.
   void show(QWidget* parent, const Message& message);
+  // Modal message with an OK button about something that failed.
+  void showError(QWidget* parent, const Message& message);
 
   // Every box shown so far, in order.
   const std::vector<Message>& shown() const { return shown_; }

@@ -30,7 +30,7 @@ struct SettingsLocation {
 };
 
 // The program's folder when the program may write there; otherwise the user's configuration
-// folder (created when missing), with the home folder as the starting folder.
+// folder (created when missing). Either way a first start shows the home folder.
 SettingsLocation settingsLocation(const std::string& programFolder,
                                   const std::string& userConfigFolder,
                                   const std::string& homeFolder);
