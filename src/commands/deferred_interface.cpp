@@ -33,7 +33,6 @@ void DeferredInterface::replaceLog(std::string_view text) {
 }
 
 void DeferredInterface::appendLog(std::string_view text) {
-  if (asker_ != nullptr) logSoFar_ += text;
   if (pendingDots_ > 0) keepPending();
   pendingLog_ += text;
 }
@@ -57,11 +56,8 @@ void DeferredInterface::setCloseButtonVisible(bool visible) {
 
 Answer DeferredInterface::askYesNo(const Message& question, Answer defaultAnswer) {
   if (asker_ == nullptr) return defaultAnswer;
-  // The entry's lines so far stay kept for the log, which comes out in list order after the
-  // questions; they stand above the question instead, so that it says which files it means.
-  Message shown = question;
-  shown.text = logSoFar_ + question.text;
-  return asker_->askYesNo(shown, defaultAnswer);
+  // The entry's lines so far stay kept: the log comes out in list order, after the questions.
+  return asker_->askYesNo(question, defaultAnswer);
 }
 
 void DeferredInterface::showMessage(const Message& message) {

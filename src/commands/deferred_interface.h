@@ -14,12 +14,9 @@ namespace lexdraft {
 class DeferredInterface final : public UserInterface {
  public:
   // Questions go to asker at once while it is set (the entry is being prepared on the calling
-  // thread), below the entry's log lines so far; without it they get their default answer.
+  // thread); without it they get their default answer.
   explicit DeferredInterface(UserInterface* asker) : asker_(asker) {}
-  void stopAsking() {
-    asker_ = nullptr;
-    logSoFar_.clear();
-  }
+  void stopAsking() { asker_ = nullptr; }
 
   // Shows everything kept, in the order it came, and forgets it.
   void showOn(UserInterface& ui);
@@ -47,7 +44,6 @@ class DeferredInterface final : public UserInterface {
   void keepPending();
 
   UserInterface* asker_;
-  std::string logSoFar_;  // while asking
   std::vector<std::function<void(UserInterface&)>> steps_;
   // Log text and dots come by the thousand: kept as one string and one count until something
   // else comes between.

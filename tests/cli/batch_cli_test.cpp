@@ -201,12 +201,6 @@ std::vector<std::string> runWithJobs(const std::string& jobs) {
   for (const CliRun& run : runs)
     seen.push_back(std::to_string(run.status) + "\n" + plain(run.out) + "--\n" + plain(run.err));
   seen.push_back(readFile(dir.file("a-trans1.txt")));
-  // With several jobs each question stands below the lines that name its files.
-  if (jobs != "1") {
-    const std::string firstQuestion = "DIR/a.dxf\nTarget Files:\nDIR/a-trans1.txt - Use this";
-    EXPECT_TRUE(plain(runs[0].err).starts_with(firstQuestion)) << runs[0].err;
-    seen[0] = std::to_string(runs[0].status) + "\n" + plain(runs[0].out);
-  }
   return seen;
 }
 
@@ -215,12 +209,7 @@ TEST(BatchCli, JobsChangeNeitherLogNorAnswersNorStatus) {
   ASSERT_EQ(one.size(), 4u);
   EXPECT_NE(one[0].find("Action canceled"), std::string::npos) << one[0];
   EXPECT_EQ(one[3], "translated");
-  for (const char* jobs : {"2", "3"}) {
-    std::vector<std::string> many = runWithJobs(jobs);
-    // The questions aside, which differ as above.
-    EXPECT_EQ(many[0], one[0].substr(0, one[0].find("--\n"))) << jobs;
-    for (std::size_t i = 1; i < one.size(); ++i) EXPECT_EQ(many[i], one[i]) << jobs;
-  }
+  for (const char* jobs : {"2", "3"}) EXPECT_EQ(runWithJobs(jobs), one) << jobs;
 }
 
 }  // namespace
