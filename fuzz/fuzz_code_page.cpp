@@ -13,12 +13,13 @@ namespace {
 
 // The code units of text that page holds ("?" itself included). ICU writes nothing for a
 // default-ignorable character a page lacks (U+00AD, U+200B ...) where others become "?": such a
-// unit is not held either.
+// unit is not held either; nor is one ICU's table writes as the bytes of another character
+// (windows-932 writes U+F86F as the bytes of U+2116).
 std::u16string heldBy(const CodePage& page, std::u16string_view text) {
   std::u16string held;
   for (char16_t unit : text) {
-    if (unit == u'?' ||
-        (!page.encodesAsQuestionMark(unit) && !page.encode(std::u16string_view(&unit, 1)).empty()))
+    const std::u16string_view one(&unit, 1);
+    if (unit == u'?' || (!page.encodesAsQuestionMark(unit) && page.decode(page.encode(one)) == one))
       held += unit;
   }
   return held;
