@@ -196,6 +196,8 @@ if [ "${LEXDRAFT_WINDOWS_TESTS:-0}" = 1 ]; then
   # A wineserver kept running (started by cmake/wine-run.sh on first use) saves a second a test.
   ctest --test-dir "$build_dir" --output-on-failure -j"$jobs" \
     -L "${LEXDRAFT_WINDOWS_TEST_LABELS:-foundations|engines|commands|shell|cli}"
+  # CI runs the Windows tests on machines where they have passed once (.ci/run).
+  touch "$cache/stamps/windows-tests"
   echo "==== tests done ($(($(date +%s) - stage_start)) s)"
 fi
 [ "$until_stage" = lexdraft ] && exit 0
