@@ -1,5 +1,6 @@
 // MTEXT re-splitting over arbitrary drawing lines: no value line it writes is longer than a chunk
-// unless it was written whole ("OPEN:" values and lines outside MTEXT); the chunks of a value,
+// unless it was written whole ("OPEN:" values and lines outside MTEXT), and no MTEXT value is left
+// uncut; the chunks of a value,
 // joined, give the value back; and a chunk cut from a value of a code page of two-byte characters
 // never ends inside a character.
 #include "engines/resplit.h"
@@ -10,6 +11,17 @@
 #include "support/drawing_comparison.h"
 
 using namespace lexdraft;
+
+namespace {
+
+bool startsWithSubclassMarker(std::string_view line) {
+  if (line.size() < 4) return false;
+  for (std::size_t i = 0; i < 4; ++i)
+    if ((line[i] | 0x20) != "acdb"[i]) return false;
+  return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
@@ -31,7 +43,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AnsiLineReader written(targetPath);
   std::string_view line;
   bool afterChunkCode = false;
+  // The written lines read the way re-splitting reads them: a subclass marker line, even as a
+  // value, says whether an MTEXT is open; there "  1" announces its value, anywhere "  3" a chunk.
+  bool inMText = false;
+  bool valueNext = false;
+  bool chunkNext = false;
   while (written.next(line)) {
+    if (startsWithSubclassMarker(line)) inMText = line == "AcDbMText";
+    if (chunkNext) {
+      chunkNext = false;
+    } else if (valueNext) {
+      valueNext = false;
+      const std::size_t length = ver > 1018 ? decodeUtf8(line).size() : line.size();
+      if (length > 254 && line.find("OPEN:") == std::string_view::npos)
+        fuzz::fail("an MTEXT value is left uncut");
+    } else if (inMText && line == "  1") {
+      valueNext = true;
+    } else if (line == "  3") {
+      chunkNext = true;
+    }
     const bool cut = bytes.find(line) == std::string_view::npos;
     // Chunks written under "  3" are never longer than 254 characters.
     if (afterChunkCode && ver <= 1018 && line.size() > 254 && cut)

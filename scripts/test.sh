@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 echo "==== Build and test"
-scripts/setup.sh
+# OmegaT, a real CAT tool, translates an XLIFF file in console mode in two tests.
+LEXDRAFT_EXTRA_PACKAGES="${LEXDRAFT_EXTRA_PACKAGES:-} omegat" scripts/setup.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 if [ "${LEXDRAFT_TEST_QUICK:-0}" = 1 ]; then exit 0; fi

@@ -41,6 +41,7 @@
 #include "shell/hand_off.h"
 #include "shell/key_value_settings.h"
 #include "window_interface.h"
+#include "window_placement.h"
 
 namespace lexdraft::gui {
 namespace {
@@ -59,9 +60,11 @@ constexpr std::pair<TranslationFile, const char*> kTranslationFileWords[] = {
     {TranslationFile::Xliff21, "xliff2"},
 };
 // lexdraft.ini: the main window's place and size, "left,top,width,height", and "1" when it was
-// maximized.
+// maximized; the Options dialog's and the status window's places.
 constexpr const char* kWindowKey = "window";
 constexpr const char* kMaximizedKey = "maximized";
+constexpr const char* kOptionsWindowKey = "options";
+constexpr const char* kStatusWindowKey = "status";
 
 // Which browser takes a dropped file.
 enum class DropSide { None, Drawings, TextFiles };
@@ -80,29 +83,6 @@ bool holdsFilesToDrop(const QMimeData* data) {
   return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) {
     return url.isLocalFile() && dropSideOf(url.toLocalFile()) != DropSide::None;
   });
-}
-
-std::optional<QRect> parsePlacement(const std::string& value) {
-  const QStringList parts = QString::fromStdString(value).split(',');
-  if (parts.size() != 4) return std::nullopt;
-  int numbers[4];
-  for (int i = 0; i < 4; ++i) {
-    bool ok = false;
-    numbers[i] = parts[i].trimmed().toInt(&ok);
-    if (!ok) return std::nullopt;
-  }
-  return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
-}
-
-// True when the top of the window, where its title bar is, lies on a screen far enough to be
-// taken and moved.
-bool titleBarOnScreen(const QRect& window) {
-  const QRect titleBar(window.x(), window.y(), window.width(), 32);
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    const QRect seen = titleBar.intersected(screen->availableGeometry());
-    if (seen.width() >= 64 && seen.height() >= 16) return true;
-  }
-  return false;
 }
 
 template <typename Control>
@@ -352,22 +332,14 @@ void MainWindow::applySettingsFile() {
   for (const auto& [file, word] : kTranslationFileWords)
     if (translationFile == word) optionsDialog_->setTranslationFile(file);
   restorePlacement(more.get(kWindowKey), more.get(kMaximizedKey) == "1");
+  optionsDialog_->restorePlacement(more.get(kOptionsWindowKey));
+  statusPlacement_ = more.get(kStatusWindowKey);
 }
 
 void MainWindow::restorePlacement(const std::optional<std::string>& placement, bool maximized) {
   if (maximized) setWindowState(windowState() | Qt::WindowMaximized);
-  std::optional<QRect> saved = placement ? parsePlacement(*placement) : std::nullopt;
-  if (!saved || saved->width() <= 0 || saved->height() <= 0) return;
-  // Never below the size the window was drawn at, nor absurdly large.
-  constexpr int kLargest = 16384;
-  const QSize least = minimumSizeHint();
-  QRect place(saved->topLeft(), saved->size().expandedTo(least).boundedTo({kLargest, kLargest}));
-  if (titleBarOnScreen(place)) {
-    setGeometry(place);
-    placed_ = true;
-  } else {
-    resize(place.size());  // centred when shown
-  }
+  // Never below the size the window was drawn at; centred when shown unless placed here.
+  if (restoreWindowPlacement(*this, placement, minimumSizeHint())) placed_ = true;
 }
 
 void MainWindow::saveSettings(bool withPlacement) {
@@ -382,14 +354,12 @@ void MainWindow::saveSettings(bool withPlacement) {
     for (const auto& [file, word] : kTranslationFileWords)
       if (file == optionsDialog_->translationFile()) more.set(kTranslationFileKey, word);
     if (withPlacement) {
-      const QRect place = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
-      more.set(kWindowKey, QString("%1,%2,%3,%4")
-                               .arg(place.x())
-                               .arg(place.y())
-                               .arg(place.width())
-                               .arg(place.height())
-                               .toStdString());
+      more.set(kWindowKey, placementText(*this));
       more.set(kMaximizedKey, isMaximized() ? "1" : "0");
+      // A window not opened in this run keeps the place it had.
+      if (optionsDialog_->hasPlace()) more.set(kOptionsWindowKey, placementText(*optionsDialog_));
+      if (statusWindow_ && statusWindow_->hasPlace())
+        more.set(kStatusWindowKey, placementText(*statusWindow_));
     }
     more.save(morePath);
   } catch (const std::exception& e) {
@@ -433,6 +403,7 @@ SavedSettings MainWindow::currentSettings() const {
 StatusWindow& MainWindow::statusWindow() {
   if (!statusWindow_) {
     statusWindow_ = new StatusWindow(this);
+    statusWindow_->restorePlacement(statusPlacement_);
     connect(statusWindow_, &StatusWindow::left, this, &MainWindow::comeForward);
   }
   return *statusWindow_;

@@ -13,6 +13,7 @@
 #include "foundations/code_page.h"
 #include "gui/check_box.h"
 #include "metrics.h"
+#include "window_placement.h"
 
 namespace lexdraft::gui {
 namespace {
@@ -130,6 +131,11 @@ void OptionsDialog::showDialog() {
   show();
   raise();
   activateWindow();
+  placed_ = true;
+}
+
+void OptionsDialog::restorePlacement(const std::optional<std::string>& saved) {
+  if (restoreWindowPlacement(*this, saved, minimumSizeHint())) placed_ = true;
 }
 
 void OptionsDialog::apply() {

@@ -12,6 +12,7 @@
 #include "anchored_layout.h"
 #include "gui/message_service.h"
 #include "metrics.h"
+#include "window_placement.h"
 
 namespace lexdraft::gui {
 
@@ -70,6 +71,10 @@ void StatusWindow::showWindow() {
   show();
   raise();
   repaintNow();
+}
+
+void StatusWindow::restorePlacement(const std::optional<std::string>& saved) {
+  if (restoreWindowPlacement(*this, saved, minimumSizeHint())) placed_ = true;
 }
 
 void StatusWindow::repaintNow() {

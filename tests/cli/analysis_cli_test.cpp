@@ -21,7 +21,7 @@ CliRun runCount(std::vector<std::string> args) {
 
 class AnalysisCli : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("LC_ALL", "C", 1); }
+  testing::ScopedEnvironment locale{"LC_ALL", "C"};
 
   // "Room 101" and "Floor plan" in an MTEXT, "Exit" in a TEXT, in AC1021: 3 segments, 4 words
   // (the number is left out), 20 characters, 22 with spaces.

@@ -143,7 +143,7 @@ std::vector<std::string> screenLines(const std::string& written) {
 }
 
 TEST(BatchCli, CountLinesLineUpOnATerminalAndKeepTheirDotsElsewhere) {
-  setenv("LC_ALL", "C", 1);
+  testing::ScopedEnvironment locale{"LC_ALL", "C"};
   TempDir dir;
   writeFile(dir.file("a.dxf"), drawingOf(25));  // two progress dots
   writeFile(dir.file("longer-name.dxf"), drawingOf(3));

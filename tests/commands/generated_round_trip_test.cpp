@@ -60,8 +60,9 @@ enum class Encoding { Utf8, Windows1252, Windows932 };
 
 class DrawingGenerator {
  public:
-  DrawingGenerator(unsigned seed, Encoding encoding, bool lfOnly)
+  DrawingGenerator(unsigned seed, Encoding encoding, std::int32_t version, bool lfOnly)
       : rng_(seed),
+        version_(version),
         utf8_(encoding == Encoding::Utf8),
         japanese_(encoding == Encoding::Windows932),
         page_(CodePage::open(japanese_ ? "windows-932" : "windows-1252")),
@@ -72,7 +73,7 @@ class DrawingGenerator {
     pair("  0", "SECTION");
     pair("  2", "HEADER");
     pair("  9", "$ACADVER");
-    pair("  1", utf8_ ? "AC1027" : "AC1015");
+    pair("  1", "AC" + std::to_string(version_));
     pair("  9", "$DWGCODEPAGE");
     pair("  3", japanese_ ? "ANSI_932" : "ANSI_1252");
     pair("  0", "ENDSEC");
@@ -209,6 +210,7 @@ class DrawingGenerator {
   }
 
   std::mt19937 rng_;
+  std::int32_t version_;
   bool utf8_;
   bool japanese_;
   CodePage page_;
@@ -233,13 +235,14 @@ TEST(GeneratedRoundTrip, DrawingsComeBackAsTheyWere) {
                                            : Encoding::Windows1252;
     const bool utf8 = encoding == Encoding::Utf8;
     const bool lfOnly = i % 3 == 0;
-    const std::int32_t version = utf8 ? 1027 : 1015;
+    // AC1018 is the last version that stores texts in the code page; AC1015 the commonest.
+    const std::int32_t version = utf8 ? 1027 : (i / 2) % 2 == 0 ? 1015 : 1018;
     const CodePage page =
         CodePage::open(encoding == Encoding::Windows932 ? "windows-932" : "windows-1252");
-    SCOPED_TRACE("seed " + std::to_string(seed) + (utf8 ? " AC1027" : " AC1015 ") +
+    SCOPED_TRACE("seed " + std::to_string(seed) + " AC" + std::to_string(version) + " " +
                  (utf8 ? "" : page.name()) + (lfOnly ? " LF" : " CRLF"));
     const std::string stem = dir.file("g" + std::to_string(seed));
-    const std::string drawing = DrawingGenerator(seed, encoding, lfOnly).drawing(120);
+    const std::string drawing = DrawingGenerator(seed, encoding, version, lfOnly).drawing(120);
     testing::writeFile(stem + ".dxf", drawing);
     if (encoding == Encoding::Windows932)
       backslashSecondBytes = backslashSecondBytes || drawing.find("\x95\x5C") != std::string::npos;

@@ -1,5 +1,5 @@
-// The windows on today's screens: they resize with lists that grow and buttons that stay, the main
-// window's place comes back at the next start, files dropped on it are chosen in their browser,
+// The windows on today's screens: they resize with lists that grow and buttons that stay, their
+// places come back at the next start, files dropped on it are chosen in their browser,
 // and message boxes carry the icon of their kind.
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -161,25 +161,53 @@ void WindowTest::placeAndSizeComeBackAtTheNextStart() {
   Desk desk;
   const std::string lastTxt = desk.program + "/last.txt";
   QSize least;
+  QRect optionsPlace, statusPlace;
   {
     Session session(desk.setup());
     least = session.main->size();
     session.main->setGeometry(QRect(40, 30, least.width() + 150, least.height() + 90));
     QTRY_COMPARE(session.main->geometry(), QRect(40, 30, least.width() + 150, least.height() + 90));
+    OptionsDialog& options = session.main->setupDialog();
+    options.showDialog();
+    optionsPlace = QRect(70, 60, options.width() + 40, options.height() + 30);
+    options.setGeometry(optionsPlace);
+    QTRY_COMPARE(options.geometry(), optionsPlace);
+    StatusWindow& status = session.main->statusWindow();
+    status.showWindow();
+    statusPlace = QRect(90, 80, status.width() + 60, status.height() + 50);
+    status.setGeometry(statusPlace);
+    QTRY_COMPARE(status.geometry(), statusPlace);
     session.main->close();
   }
-  // last.txt keeps its seven lines; the place is beside it.
+  // last.txt keeps its seven lines; the places are beside it.
   QCOMPARE(lexdraft::testing::crlfLines({desk.home, desk.home, " 1 ", " 1 ", " 1 ", " 0 ", " 0 "}),
            readFile(lastTxt));
-  const std::string saved = QString("window=40,30,%1,%2\r\nmaximized=0\r\n")
-                                .arg(least.width() + 150)
-                                .arg(least.height() + 90)
-                                .toStdString();
-  QVERIFY2(readFile(iniOf(desk)).ends_with(saved), readFile(iniOf(desk)).c_str());
+  auto line = [](const char* key, QRect place) {
+    return QString("%1=%2,%3,%4,%5\r\n")
+        .arg(key)
+        .arg(place.x())
+        .arg(place.y())
+        .arg(place.width())
+        .arg(place.height())
+        .toStdString();
+  };
+  const std::string ini = readFile(iniOf(desk));
+  for (const std::string& saved :
+       {line("window", QRect(40, 30, least.width() + 150, least.height() + 90)),
+        std::string("maximized=0\r\n"), line("options", optionsPlace),
+        line("status", statusPlace)})
+    QVERIFY2(ini.find(saved) != std::string::npos, (saved + " in\n" + ini).c_str());
   {
     Session next(desk.setup());
     QCOMPARE(next.main->geometry(), QRect(40, 30, least.width() + 150, least.height() + 90));
+    QCOMPARE(next.main->setupDialog().geometry(), optionsPlace);
+    // The status window shows where it was left, not centred.
+    next.main->statusWindow().showWindow();
+    QCOMPARE(next.main->statusWindow().geometry(), statusPlace);
+    // Closing again without opening the Options dialog keeps its place.
+    next.main->close();
   }
+  QVERIFY(readFile(iniOf(desk)).find(line("options", optionsPlace)) != std::string::npos);
 
   // Values that cannot be used as they stand: the size is kept when it is of use, the window is
   // centred when its title bar would be off every screen.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,20 @@ struct CliRun {
 // standard output is the terminal's screen.
 CliRun runLexdraft(std::vector<std::string> arguments, bool interactive = false,
                    const std::string& input = "", bool outIsTerminal = false);
+
+// Sets an environment variable for the life of the object and then puts back what was there, so
+// one test's locale never reaches the next.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value);
+  ~ScopedEnvironment();
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> previous_;
+};
 
 // Path of a drawing of the shared corpus (relative to the corpus folder).
 std::string corpusFile(const std::string& relative);

@@ -171,6 +171,8 @@ class MainWindow : public QMainWindow {
   FileList* lastChosenIn_ = nullptr;
   int reserved_ = 0;
   bool placed_ = false;
+  // The status window's saved place, for when it is first made.
+  std::optional<std::string> statusPlacement_;
 };
 
 }  // namespace lexdraft::gui

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string>
 
 #include "commands/options.h"
@@ -32,6 +33,11 @@ class OptionsDialog : public QDialog {
   // Chooses a code page by converter name; empty, or a name no converter has, chooses "From the
   // drawing".
   void setCodePageName(const std::string& name);
+
+  // Puts the dialog where it was left last time ("left,top,width,height" from lexdraft.ini).
+  void restorePlacement(const std::optional<std::string>& saved);
+  // True once the dialog has a place of its own: shown in this run or put at its saved place.
+  bool hasPlace() const { return placed_; }
 
   // What extraction writes for the translator.
   TranslationFile translationFile() const;
@@ -67,6 +73,7 @@ class OptionsDialog : public QDialog {
   void apply();
   void cancel();
 
+  bool placed_ = false;
   int ignoreWordsWithDigits_ = 1, analysis_ = 0, mtext_ = 1, dtext_ = 1, otherObjects_ = 0;
   std::string codePage_;
   TranslationFile translationFile_ = TranslationFile::TextPair;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,11 @@ class StatusWindow : public QDialog {
 
   QPlainTextEdit* logText;
   QPushButton* closeButton;
+
+  // Puts the window where it was left last time ("left,top,width,height" from lexdraft.ini).
+  void restorePlacement(const std::optional<std::string>& saved);
+  // True once the window has a place of its own: shown in this run or put at its saved place.
+  bool hasPlace() const { return placed_; }
 
  signals:
   // The user left the window (Close Window or the close box).
