@@ -10,6 +10,10 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 export WINEPATH="$runtime;/usr/x86_64-w64-mingw32/lib;${LEXDRAFT_WINDOWS_PREFIX:-$cache/mingw}/bin"
 mkdir -p "$WINEPREFIX"
-# A second server for the same prefix sees the first and ends at once.
-setsid wineserver -p >/dev/null 2>&1 </dev/null || true
+if ! pgrep -u "$(id -u)" -f "wineserver64 -p" >/dev/null; then
+  setsid wineserver -p >/dev/null 2>&1 </dev/null || true
+  # Wine's services start with the first program and keep its standard output open, which would
+  # hold up whoever reads it (ctest): they start here, writing nowhere.
+  setsid wine wineboot -u >/dev/null 2>&1 </dev/null || true
+fi
 exec wine "$@"
