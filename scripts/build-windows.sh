@@ -131,7 +131,9 @@ if ! done_stage icu; then
     logged icu low make -j"$jobs" -C data &&
     logged icu make -C common install &&
     logged icu make -C data install &&
-    logged icu make install-pkgconfig)
+    logged icu make install-pkgconfig &&
+    # The static libraries are named libsicu*.a on Windows; pkg-config names them -licuuc -licudt.
+    ln -sf libsicuuc.a "$prefix/lib/libicuuc.a" && ln -sf libsicudt.a "$prefix/lib/libicudt.a")
   finish_stage icu
 fi
 
