@@ -131,10 +131,12 @@ if ! done_stage icu; then
     logged icu low make -j"$jobs" -C data &&
     logged icu make -C common install &&
     logged icu make -C data install &&
-    logged icu make install-pkgconfig &&
-    # The static libraries are named libsicu*.a on Windows; pkg-config names them -licuuc -licudt.
-    ln -sf libsicuuc.a "$prefix/lib/libicuuc.a" && ln -sf libsicudt.a "$prefix/lib/libicudt.a")
+    logged icu make install-pkgconfig)
   finish_stage icu
+fi
+# The static libraries are named libsicu*.a on Windows; pkg-config names them -licuuc -licudt.
+if [ -f "$prefix/lib/libsicuuc.a" ]; then
+  ln -sf libsicuuc.a "$prefix/lib/libicuuc.a" && ln -sf libsicudt.a "$prefix/lib/libicudt.a"
 fi
 
 # ---- 4. Qt for mingw: shared, release, trimmed to what the desktop program uses (Widgets, Gui, the
