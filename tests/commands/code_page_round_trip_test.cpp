@@ -71,6 +71,7 @@ std::size_t longestLine(const std::string& drawing) {
 }
 
 TEST(CodePageRoundTrip, DrawingsInOtherCodePagesComeBackAsEzdxfReadsThem) {
+  if (!testing::canRunPythonHelpers()) GTEST_SKIP() << "the outside DXF reader runs in the Linux test run";
   TempDir dir;
   const std::string folder = dir.path().string();
   ASSERT_EQ(testing::makeCodePageDrawings(folder), "");
@@ -138,6 +139,7 @@ TEST(CodePageRoundTrip, DrawingsInOtherCodePagesComeBackAsEzdxfReadsThem) {
 }
 
 TEST(CodePageRoundTrip, ShiftJisSecondBytesThatAreBackslashesStayInTheirCharacters) {
+  if (!testing::canRunPythonHelpers()) GTEST_SKIP() << "the outside DXF reader runs in the Linux test run";
   TempDir dir;
   ASSERT_EQ(testing::makeCodePageDrawings(dir.path().string()), "");
   const std::string stem = dir.file("shiftjis");
