@@ -13,12 +13,13 @@ namespace {
 
 // The code units of text that page holds ("?" itself included). ICU writes nothing for a
 // default-ignorable character a page lacks (U+00AD, U+200B ...) where others become "?": such a
-// unit is not held either.
+// unit is not held either; nor is one ICU's table writes as the bytes of another character
+// (windows-932 writes U+F86F as the bytes of U+2116).
 std::u16string heldBy(const CodePage& page, std::u16string_view text) {
   std::u16string held;
   for (char16_t unit : text) {
-    if (unit == u'?' || (!page.encodesAsQuestionMark(unit) &&
-                         !page.encode(std::u16string_view(&unit, 1)).empty()))
+    const std::u16string_view one(&unit, 1);
+    if (unit == u'?' || (!page.encodesAsQuestionMark(unit) && page.decode(page.encode(one)) == one))
       held += unit;
   }
   return held;
@@ -27,7 +28,8 @@ std::u16string heldBy(const CodePage& page, std::u16string_view text) {
 void checkMultiByte(const CodePage& page, std::u16string_view text, std::size_t maxBytes) {
   const std::u16string held = heldBy(page, text);
   const std::string encoded = page.encode(held);
-  if (page.decode(encoded) != held) fuzz::fail(page.name() + ": a text it holds does not come back");
+  if (page.decode(encoded) != held)
+    fuzz::fail(page.name() + ": a text it holds does not come back");
   if (held.empty()) return;
   std::size_t start = 0;
   std::string joined;
@@ -58,9 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   static const CodePage korean = CodePage::open("windows-949");
   static const CodePage traditional = CodePage::open("windows-950");
+  static const CodePage johab = CodePage::open("johab");
   const std::u16string units = fuzz::asUtf16(data, size);
   const std::size_t maxBytes = size == 0 ? 1 : 1 + data[0] % 32;
-  for (const CodePage* page : {&chinese, &japanese, &korean, &traditional}) {
+  for (const CodePage* page : {&chinese, &japanese, &korean, &traditional, &johab}) {
     checkMultiByte(*page, page->decode(bytes), maxBytes);
     checkMultiByte(*page, units, maxBytes);
   }

@@ -1,8 +1,5 @@
 #include "count_cli.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <memory>
 #include <ostream>
 #include <utility>
@@ -11,6 +8,7 @@
 #include "commands/analysis_command.h"
 #include "commands/count_command.h"
 #include "foundations/json_string.h"
+#include "foundations/platform.h"
 #include "foundations/utf8.h"
 
 namespace lexdraft {
@@ -103,10 +101,7 @@ int runAnalysis(const CountArguments& args, ConsoleStreams streams, ConsoleStrea
 }  // namespace
 
 std::string digitGroupingSeparator(const char* localeName) {
-  locale_t locale = newlocale(LC_NUMERIC_MASK, localeName, static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0)) return ",";
-  std::string separator = nl_langinfo_l(THOUSEP, locale);
-  freelocale(locale);
+  std::string separator = platform::thousandsSeparator(localeName);
   return separator.empty() ? "," : separator;
 }
 

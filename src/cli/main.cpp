@@ -1,12 +1,20 @@
-#include <unistd.h>
-
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "cli/cli.h"
+#include "foundations/platform.h"
 
 int main(int argc, char** argv) {
+  namespace platform = lexdraft::platform;
   std::ios::sync_with_stdio(false);
-  bool interactive = ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
-  bool outIsTerminal = ::isatty(STDOUT_FILENO);
-  return lexdraft::runCli(argc, argv, {std::cout, std::cerr, std::cin, interactive, outIsTerminal});
+  platform::useUtf8Console();
+  bool interactive = platform::isTerminal(0) && platform::isTerminal(2);
+  bool outIsTerminal = platform::isTerminal(1);
+  std::vector<std::string> args = platform::commandLineArguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& arg : args) pointers.push_back(arg.c_str());
+  pointers.push_back(nullptr);
+  return lexdraft::runCli(static_cast<int>(args.size()), pointers.data(),
+                          {std::cout, std::cerr, std::cin, interactive, outIsTerminal});
 }

@@ -10,11 +10,13 @@
 
 #include "foundations/error.h"
 #include "foundations/utf8.h"
+#include "johab.h"
 
 namespace lexdraft {
 
 struct CodePage::Impl {
-  enum class Kind { SingleByte, MultiByte, Utf8 };
+  // Johab has no ICU converter: its own tables, which need no lock.
+  enum class Kind { SingleByte, MultiByte, Johab, Utf8 };
   Kind kind = Kind::SingleByte;
   std::string name;
   // Single byte: byte -> unit, and unit -> byte + 1 (0: not in the code page).
@@ -104,11 +106,45 @@ void writeEscapes(const void*, UConverterFromUnicodeArgs* args, const UChar* cod
   ucnv_cbFromUWriteBytes(args, escapes.data(), static_cast<int32_t>(escapes.size()), 0, status);
 }
 
+// Johab: ASCII a byte a character, the rest two bytes; what it lacks becomes "?" (one for a
+// surrogate pair, as ICU writes) or, escaping, "\U+XXXX" for each code unit.
+void appendEncodedJohab(std::u16string_view text, bool escape, std::string& out) {
+  const std::size_t n = text.size();
+  out.reserve(out.size() + 2 * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t u = text[i];
+    if (u < 0x80) {
+      out.push_back(static_cast<char>(u));
+    } else if (std::optional<std::uint16_t> code = encodeJohab(u)) {
+      out.push_back(static_cast<char>(*code >> 8));
+      out.push_back(static_cast<char>(*code & 0xFF));
+    } else if (escape) {
+      appendEscape(u, out);
+    } else {
+      out.push_back('?');
+      if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        ++i;
+    }
+  }
+}
+
+// ICU knows no Johab; these are the names it goes by.
+bool namesJohab(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return lower == "johab" || lower == "x-johab" || lower == "windows-1361";
+}
+
 }  // namespace
 
 CodePage CodePage::open(std::string_view name) {
   auto impl = std::make_shared<Impl>();
   impl->name = std::string(name);
+  if (namesJohab(name)) {
+    impl->kind = Impl::Kind::Johab;
+    return CodePage(std::move(impl));
+  }
   UConverter* cnv = openConverter(name);
   if (ucnv_getType(cnv) == UCNV_UTF8) {
     ucnv_close(cnv);
@@ -156,7 +192,7 @@ bool CodePage::isUtf8() const {
   return impl_->kind == Impl::Kind::Utf8;
 }
 bool CodePage::isMultiByte() const {
-  return impl_->kind == Impl::Kind::MultiByte;
+  return impl_->kind == Impl::Kind::MultiByte || impl_->kind == Impl::Kind::Johab;
 }
 bool CodePage::keepsLatin1UpperHalf() const {
   return impl_->keepsLatin1UpperHalf;
@@ -187,6 +223,9 @@ void CodePage::appendDecoded(std::string_view bytes, std::u16string& out) const 
       out.resize(start + (U_SUCCESS(status) ? len : 0));
       return;
     }
+    case Impl::Kind::Johab:
+      appendDecodedJohab(bytes, out);
+      return;
   }
 }
 
@@ -223,6 +262,9 @@ void CodePage::appendEncoded(std::u16string_view text, std::string& out) const {
       out.resize(start + (U_SUCCESS(status) ? len : 0));
       return;
     }
+    case Impl::Kind::Johab:
+      appendEncodedJohab(text, false, out);
+      return;
   }
 }
 
@@ -258,6 +300,9 @@ void CodePage::appendEncodedOrEscaped(std::u16string_view text, std::string& out
       out.resize(start + (U_SUCCESS(status) ? len : 0));
       return;
     }
+    case Impl::Kind::Johab:
+      appendEncodedJohab(text, true, out);
+      return;
   }
 }
 

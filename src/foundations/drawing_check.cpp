@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "foundations/error.h"
+#include "foundations/platform.h"
 
 namespace lexdraft {
 namespace {
@@ -59,7 +60,7 @@ bool isBlank(char c) {
 }  // namespace
 
 bool endsWithEofLine(const std::string& path, TextEncoding encoding) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::openFile(path, "rb"), std::fclose);
   if (!file || ::fseeko(file.get(), 0, SEEK_END) != 0) return true;
   const auto size = static_cast<std::uint64_t>(::ftello(file.get()));
   // Back from the end, more each time, until the last line that holds anything is whole: old

@@ -23,6 +23,7 @@ constexpr std::pair<std::string_view, std::string_view> kNames[] = {
     {"ansi_1256", "windows-1256"},
     {"ansi_1257", "windows-1257"},
     {"ansi_1258", "windows-1258"},
+    {"ansi_1361", "johab"},  // a code page of our own: ICU has none
     {"dos437", "ibm-437"},
     {"dos850", "ibm-850"},
     {"dos852", "ibm-852"},
@@ -45,6 +46,8 @@ constexpr std::pair<std::string_view, std::string_view> kNames[] = {
     {"ksc5601", "windows-949"},
     {"euc-kr", "windows-949"},
     {"cp949", "windows-949"},
+    {"johab", "johab"},
+    {"cp1361", "johab"},
     {"shift_jis", "windows-932"},
     {"sjis", "windows-932"},
     {"cp932", "windows-932"},

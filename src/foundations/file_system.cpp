@@ -1,12 +1,11 @@
 #include "foundations/file_system.h"
 
-#include <sys/stat.h>
+#include "foundations/platform.h"
 
 namespace lexdraft {
 
 bool fileExists(const std::string& filename) {
-  struct stat st {};
-  return ::lstat(filename.c_str(), &st) == 0;
+  return platform::entryExists(filename);
 }
 
 std::string joinPath(std::string_view folder, std::string_view name) {

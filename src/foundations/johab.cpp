@@ -1,8 +1,7 @@
 #include "johab.h"
 
 #include <array>
-#include <cstdint>
-#include <string>
+#include <vector>
 
 #include "foundations/code_page.h"
 
@@ -41,6 +40,24 @@ constexpr std::array<char16_t, 28> kLoneFinal = {
     0x313B, 0x313C, 0x313D, 0x313E, 0x313F, 0x3140, 0x3141, 0x3142, 0x3144, 0x3145,
     0x3146, 0x3147, 0x3148, 0x314A, 0x314B, 0x314C, 0x314D, 0x314E};
 
+// The five-bit code of each jamo index: the inverse of a field table.
+template <std::size_t N>
+constexpr std::array<std::uint8_t, N> fieldCodes(const std::array<std::int8_t, 32>& fields) {
+  std::array<std::uint8_t, N> codes{};
+  for (std::size_t code = 0; code < 32; ++code)
+    if (fields[code] >= 0)
+      codes[static_cast<std::size_t>(fields[code])] = static_cast<std::uint8_t>(code);
+  return codes;
+}
+constexpr auto kInitialCode = fieldCodes<19>(kInitial);
+constexpr auto kMedialCode = fieldCodes<21>(kMedial);
+constexpr auto kFinalCode = fieldCodes<28>(kFinal);  // [0], no final, is no code of its own
+constexpr unsigned kFillInitial = 1, kFillMedial = 2, kFillFinal = 1;
+
+constexpr std::uint16_t hangulCode(unsigned initial, unsigned medial, unsigned final) {
+  return static_cast<std::uint16_t>(0x8000 | initial << 10 | medial << 5 | final);
+}
+
 std::optional<char32_t> decodeHangul(unsigned code) {
   const int initial = kInitial[(code >> 10) & 0x1F];
   const int medial = kMedial[(code >> 5) & 0x1F];
@@ -55,24 +72,83 @@ std::optional<char32_t> decodeHangul(unsigned code) {
   return std::nullopt;
 }
 
+std::optional<std::uint16_t> encodeHangul(char16_t unit) {
+  if (unit >= 0xAC00 && unit <= 0xD7A3) {
+    const unsigned syllable = unit - 0xAC00u, final = syllable % 28;
+    return hangulCode(kInitialCode[syllable / 588], kMedialCode[syllable / 28 % 21],
+                      final ? kFinalCode[final] : kFillFinal);
+  }
+  if (unit >= 0x314F && unit <= 0x3163)
+    return hangulCode(kFillInitial, kMedialCode[unit - 0x314Fu], kFillFinal);
+  // A consonant decodes from its initial code and, when it may end a syllable, from its final
+  // code too: the initial code is written.
+  for (std::size_t i = 0; i < kLoneInitial.size(); ++i)
+    if (kLoneInitial[i] == unit) return hangulCode(kInitialCode[i], kFillMedial, kFillFinal);
+  for (std::size_t f = 1; f < kLoneFinal.size(); ++f)
+    if (kLoneFinal[f] == unit) return hangulCode(kFillInitial, kFillMedial, kFinalCode[f]);
+  return std::nullopt;
+}
+
 // Symbols (leads D9-DE) and hanja (E0-F9): each lead byte covers two rows of KS X 1001, the
 // trail bytes 31-7E and 91-FE one after the other.
+constexpr unsigned kFirstKsLead = 0xD9, kLastKsLead = 0xF9, kColumns = 188;
+
+bool isKsLead(unsigned lead) {
+  return (lead >= 0xD9 && lead <= 0xDE) || (lead >= 0xE0 && lead <= 0xF9);
+}
+// Lead D8, the user-defined area, takes these trail bytes too but stands for no character.
+bool isKsTrail(unsigned trail) {
+  return (trail >= 0x31 && trail <= 0x7E) || (trail >= 0x91 && trail <= 0xFE);
+}
+bool isHangulTrail(unsigned trail) {
+  return (trail >= 0x41 && trail <= 0x7E) || (trail >= 0x81 && trail <= 0xFE);
+}
+
+// KS X 1001 through ICU's windows-949 (EUC-KR rows and cells), turned into tables once.
+struct KsX1001Tables {
+  std::array<char16_t, (kLastKsLead - kFirstKsLead + 1) * kColumns> units{};  // 0: none
+  std::vector<std::uint16_t> codes = std::vector<std::uint16_t>(0x10000);     // 0: none
+};
+
+const KsX1001Tables& ksX1001() {
+  static const KsX1001Tables tables = [] {
+    KsX1001Tables t;
+    const CodePage uhc = CodePage::open("windows-949");
+    for (unsigned lead = kFirstKsLead; lead <= kLastKsLead; ++lead) {
+      if (!isKsLead(lead)) continue;
+      const bool symbol = lead <= 0xDE;
+      const unsigned firstRow = symbol ? 0x21 + 2 * (lead - 0xD9) : 0x4A + 2 * (lead - 0xE0);
+      for (unsigned column = 0; column < kColumns; ++column) {
+        const unsigned trail = column < 78 ? 0x31 + column : 0x43 + column;
+        // Hangul jamo have Johab codes of their own; their KS X 1001 row is not reached here.
+        if (lead == 0xDA && trail >= 0xA1 && trail <= 0xD3) continue;
+        const unsigned row = firstRow + column / 94, cell = 0x21 + column % 94;
+        const char bytes[2] = {static_cast<char>(row | 0x80), static_cast<char>(cell | 0x80)};
+        const std::u16string text = uhc.decode(std::string_view(bytes, 2));
+        if (text.size() != 1 || text[0] == 0xFFFD) continue;
+        t.units[(lead - kFirstKsLead) * kColumns + column] = text[0];
+        // Only windows-949's round-trip mappings write, so no best fit.
+        if (uhc.encode(text) == std::string_view(bytes, 2))
+          t.codes[text[0]] = static_cast<std::uint16_t>(lead << 8 | trail);
+      }
+    }
+    return t;
+  }();
+  return tables;
+}
+
 std::optional<char32_t> decodeKsX1001(unsigned lead, unsigned trail) {
-  const bool symbol = lead >= 0xD9 && lead <= 0xDE;
-  const bool hanja = lead >= 0xE0 && lead <= 0xF9;
-  if (!symbol && !hanja) return std::nullopt;
-  if (trail < 0x31 || (trail > 0x7E && trail < 0x91) || trail == 0xFF) return std::nullopt;
-  // Hangul jamo have Johab codes of their own; their KS X 1001 row is not reached from here.
-  if (lead == 0xDA && trail >= 0xA1 && trail <= 0xD3) return std::nullopt;
+  if (!isKsLead(lead) || !isKsTrail(trail)) return std::nullopt;
   const unsigned column = trail < 0x91 ? trail - 0x31 : trail - 0x43;  // 0 to 187
-  const unsigned firstRow = symbol ? 0x21 + 2 * (lead - 0xD9) : 0x4A + 2 * (lead - 0xE0);
-  const unsigned row = firstRow + column / 94;
-  const unsigned cell = 0x21 + column % 94;
-  static const CodePage ksx1001 = CodePage::open("windows-949");
-  const char bytes[2] = {static_cast<char>(row | 0x80), static_cast<char>(cell | 0x80)};
-  std::u16string text = ksx1001.decode(std::string_view(bytes, 2));
-  if (text.size() != 1 || text[0] == 0xFFFD) return std::nullopt;
-  return text[0];
+  const char16_t unit = ksX1001().units[(lead - kFirstKsLead) * kColumns + column];
+  if (unit == 0) return std::nullopt;
+  return unit;
+}
+
+// True when trail completes a character begun by lead, so that the two are read together.
+bool takesTrail(unsigned lead, unsigned trail) {
+  if (lead >= 0x84 && lead <= 0xD3) return isHangulTrail(trail);
+  return (lead == 0xD8 || isKsLead(lead)) && isKsTrail(trail);
 }
 
 }  // namespace
@@ -80,6 +156,34 @@ std::optional<char32_t> decodeKsX1001(unsigned lead, unsigned trail) {
 std::optional<char32_t> decodeJohabPair(unsigned char lead, unsigned char trail) {
   if (lead >= 0x84 && lead <= 0xD3) return decodeHangul(unsigned{lead} << 8 | trail);
   return decodeKsX1001(lead, trail);
+}
+
+void appendDecodedJohab(std::string_view bytes, std::u16string& out) {
+  const std::size_t n = bytes.size();
+  out.reserve(out.size() + n);
+  for (std::size_t i = 0; i < n;) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      out.push_back(lead);
+      ++i;
+    } else if (i + 1 < n && takesTrail(lead, static_cast<unsigned char>(bytes[i + 1]))) {
+      const std::optional<char32_t> c =
+          decodeJohabPair(lead, static_cast<unsigned char>(bytes[i + 1]));
+      out.push_back(c ? static_cast<char16_t>(*c) : u'\uFFFD');
+      i += 2;
+    } else {
+      out.push_back(u'\uFFFD');
+      ++i;
+    }
+  }
+}
+
+std::optional<std::uint16_t> encodeJohab(char16_t unit) {
+  if (unit < 0x80) return std::nullopt;
+  if (std::optional<std::uint16_t> code = encodeHangul(unit)) return code;
+  const std::uint16_t code = ksX1001().codes[unit];
+  if (code == 0) return std::nullopt;
+  return code;
 }
 
 }  // namespace lexdraft

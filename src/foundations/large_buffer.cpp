@@ -1,10 +1,10 @@
 #include "foundations/large_buffer.h"
 
-#include <sys/mman.h>
-
 #include <cstdint>
 #include <new>
 #include <utility>
+
+#include "foundations/platform.h"
 
 namespace lexdraft {
 namespace {
@@ -29,21 +29,15 @@ LargeBuffer::LargeBuffer(std::size_t size) : size_(size) {
   }
   // Room to start on a 2 MB boundary, where the system can place a huge page.
   mappingSize_ = size + kHugePage;
-  mapping_ =
-      ::mmap(nullptr, mappingSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapping_ == MAP_FAILED) {
-    mapping_ = nullptr;
-    throw std::bad_alloc();
-  }
+  mapping_ = platform::reserveMemory(mappingSize_);
+  if (!mapping_) throw std::bad_alloc();
   auto start = reinterpret_cast<std::uintptr_t>(mapping_);
   data_ = reinterpret_cast<char*>((start + kHugePage - 1) & ~(kHugePage - 1));
-#ifdef MADV_HUGEPAGE
-  ::madvise(data_, (size + kHugePage - 1) & ~(kHugePage - 1), MADV_HUGEPAGE);  // a wish only
-#endif
+  platform::preferHugePages(data_, (size + kHugePage - 1) & ~(kHugePage - 1));
 }
 
 LargeBuffer::~LargeBuffer() {
-  if (mapping_) ::munmap(mapping_, mappingSize_);
+  if (mapping_) platform::releaseMemory(mapping_, mappingSize_);
 }
 
 LargeBuffer::LargeBuffer(LargeBuffer&& other) noexcept
@@ -54,7 +48,7 @@ LargeBuffer::LargeBuffer(LargeBuffer&& other) noexcept
 
 LargeBuffer& LargeBuffer::operator=(LargeBuffer&& other) noexcept {
   if (this != &other) {
-    if (mapping_) ::munmap(mapping_, mappingSize_);
+    if (mapping_) platform::releaseMemory(mapping_, mappingSize_);
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
     mapping_ = std::exchange(other.mapping_, nullptr);

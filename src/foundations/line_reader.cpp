@@ -1,6 +1,5 @@
 #include "foundations/line_reader.h"
 
-#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -9,6 +8,7 @@
 #include <thread>
 
 #include "foundations/error.h"
+#include "foundations/platform.h"
 #include "foundations/utf8.h"
 
 namespace lexdraft {
@@ -20,7 +20,7 @@ constexpr std::size_t kReadAfterSeek = 4 << 10;
 constexpr std::size_t kAnsiBuffer = 1 << 20;
 
 std::FILE* openForReading(const std::string& path, bool readMissingAsEmpty, std::uint64_t* size) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = platform::openFile(path, "rb");
   if (!f) {
     int err = errno;
     if (err == ENOENT && readMissingAsEmpty) {
@@ -29,13 +29,13 @@ std::FILE* openForReading(const std::string& path, bool readMissingAsEmpty, std:
     }
     throw Error(path, 0, "cannot open the file: " + systemCause(err));
   }
-  struct stat st {};
-  if (fstat(fileno(f), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) {
+  platform::OpenFileFacts facts;
+  if (platform::factsOf(f, facts)) {
+    if (facts.isFolder) {
       std::fclose(f);
       throw Error(path, 0, "cannot open the file: it is a folder");
     }
-    if (size) *size = static_cast<std::uint64_t>(st.st_size);
+    if (size) *size = facts.size;
   }
   return f;
 }

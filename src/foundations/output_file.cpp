@@ -1,8 +1,5 @@
 #include "foundations/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -11,6 +8,7 @@
 #include <thread>
 
 #include "foundations/error.h"
+#include "foundations/platform.h"
 
 namespace lexdraft {
 namespace {
@@ -18,7 +16,7 @@ namespace {
 constexpr std::string_view kSuffix = ".lexdraft-tmp";
 
 std::string temporaryNameFor(const std::string& target, std::uint32_t salt) {
-  std::size_t slash = target.find_last_of('/');
+  std::size_t slash = target.find_last_of(platform::kPathSeparators);
   std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
   char tag[16];
@@ -29,7 +27,7 @@ std::string temporaryNameFor(const std::string& target, std::uint32_t salt) {
 // Writes all the bytes; 0 or the errno of the failure.
 int writeAll(int fd, const char* p, std::size_t left) {
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+    long long n = platform::writeSome(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -73,7 +71,7 @@ OutputFile::OutputFile(std::string targetPath) : target_(std::move(targetPath)) 
   std::random_device entropy;
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     temporary_ = temporaryNameFor(target_, entropy());
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd_ = platform::createNewFile(temporary_);
     if (fd_ < 0 && errno != EEXIST) break;
   }
   if (fd_ < 0) {
@@ -155,25 +153,24 @@ void OutputFile::flush() {
 void OutputFile::commit() {
   flush();
   stopWriter();
-  if (::close(fd_) != 0) {
+  if (platform::closeFile(fd_) != 0) {
     fd_ = -1;
     throw Error(target_, 0, "cannot write the file: " + systemCause(errno));
   }
   fd_ = -1;
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    throw Error(target_, 0, "cannot replace the file: " + systemCause(errno));
-  }
+  if (int failure = platform::replaceFile(temporary_, target_))
+    throw Error(target_, 0, "cannot replace the file: " + systemCause(failure));
   temporary_.clear();
 }
 
 void OutputFile::discard() noexcept {
   stopWriter();
   if (fd_ >= 0) {
-    ::close(fd_);
+    platform::closeFile(fd_);
     fd_ = -1;
   }
   if (!temporary_.empty()) {
-    ::unlink(temporary_.c_str());
+    platform::removeFile(temporary_);
     temporary_.clear();
   }
 }

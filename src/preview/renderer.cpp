@@ -6,7 +6,9 @@
 #include <QPdfWriter>
 #include <QPolygonF>
 #include <QSaveFile>
+#ifdef LEXDRAFT_PREVIEW_SVG
 #include <QSvgGenerator>
+#endif
 #include <QTextLayout>
 
 #include "foundations/error.h"
@@ -207,6 +209,9 @@ void writeScene(const Scene& scene, const std::string& path, const RenderOptions
       break;
     }
     case OutputFormat::Svg: {
+#ifndef LEXDRAFT_PREVIEW_SVG
+      throw Error(path, 0, "this build writes no SVG: write the preview as .pdf or .png");
+#else
       QSvgGenerator svg;
       svg.setOutputDevice(&file);
       svg.setSize(size);
@@ -219,6 +224,7 @@ void writeScene(const Scene& scene, const std::string& path, const RenderOptions
         painter.end();
       }
       break;
+#endif
     }
     case OutputFormat::Pdf: {
       QPdfWriter pdf(&file);

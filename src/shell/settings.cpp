@@ -1,7 +1,5 @@
 #include "shell/settings.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include "foundations/file_system.h"
 #include "foundations/line_reader.h"
 #include "foundations/line_writer.h"
+#include "foundations/platform.h"
 
 namespace lexdraft {
 namespace {
@@ -30,7 +29,7 @@ std::optional<int> parseFlagLine(std::string_view line) {
 }
 
 bool writableFolder(const std::string& folder) {
-  return !folder.empty() && ::access(folder.c_str(), W_OK | X_OK) == 0;
+  return !folder.empty() && platform::canWriteInto(folder);
 }
 
 std::string flagLine(int value) {

@@ -35,10 +35,8 @@ TEST(CodePageForDrawing, GivenThenTheDrawingsOwnThenTheDefault) {
        "Code page: windows-874 (default)\r\n",
        "plan.dxf names the code page \"ANSI_9999\", which Lexdraft cannot read; windows-874 is "
        "used."},
-      {"Johab has no converter here", false, 1015, "ANSI_1361", "windows-874",
-       "Code page: windows-874 (default)\r\n",
-       "plan.dxf names the code page \"ANSI_1361\", which Lexdraft cannot read; windows-874 is "
-       "used."},
+      {"Johab, which ICU lacks", false, 1015, "ANSI_1361", "johab",
+       "Code page: johab (from the drawing)\r\n", ""},
       {"ASCII drawings need no warning", false, 1015, " ascii ", "windows-874",
        "Code page: windows-874 (default)\r\n", ""},
       {"UTF-8 drawings: the name does not matter", false, 1021, "ANSI_9999", "windows-874",

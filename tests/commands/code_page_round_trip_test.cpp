@@ -71,6 +71,7 @@ std::size_t longestLine(const std::string& drawing) {
 }
 
 TEST(CodePageRoundTrip, DrawingsInOtherCodePagesComeBackAsEzdxfReadsThem) {
+  if (!testing::canRunPythonHelpers()) GTEST_SKIP() << "the outside DXF reader runs in the Linux test run";
   TempDir dir;
   const std::string folder = dir.path().string();
   ASSERT_EQ(testing::makeCodePageDrawings(folder), "");
@@ -138,6 +139,7 @@ TEST(CodePageRoundTrip, DrawingsInOtherCodePagesComeBackAsEzdxfReadsThem) {
 }
 
 TEST(CodePageRoundTrip, ShiftJisSecondBytesThatAreBackslashesStayInTheirCharacters) {
+  if (!testing::canRunPythonHelpers()) GTEST_SKIP() << "the outside DXF reader runs in the Linux test run";
   TempDir dir;
   ASSERT_EQ(testing::makeCodePageDrawings(dir.path().string()), "");
   const std::string stem = dir.file("shiftjis");
@@ -152,6 +154,76 @@ TEST(CodePageRoundTrip, ShiftJisSecondBytesThatAreBackslashesStayInTheirCharacte
   const std::string drawing = testing::readFile(stem + "-trans.dxf");
   EXPECT_NE(drawing.find("\r\n\x95\x5C\x8E\xA6\r\n"), std::string::npos);
   EXPECT_NE(drawing.find("\r\n\x8B\x40\x94\x5C\x95\x5C\r\n"), std::string::npos);
+}
+
+// Johab has no ICU converter and no ezdxf codec: the drawing is written here, its bytes worked out
+// from the bit fields of Hangul and the rows of KS X 1001. Its MTEXT is cut where Lexdraft cuts,
+// at 250 bytes, so the chunks come back byte for byte.
+TEST(CodePageRoundTrip, JohabDrawingsComeBackByteForByte) {
+  auto repeat = [](const std::string& piece, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += piece;
+    return s;
+  };
+  const std::string gyeop = "\x89\x5C";            // 겦: its second byte is a backslash
+  const std::string hangeul = "\xD0\x65\x8B\x69";  // 한글
+  // 벽체 주방 문 奸堪￡: second bytes 41 ("A"), 77 ("w"), 5C, 7D ("}").
+  const std::string text = "\xA5\x62\xC1\x41 \xBA\x81\xA4\x77\x20\xA2\x85 \xE0\x5C\xE0\x7D\xD9\x5C";
+  // clang-format off
+  const std::vector<std::string> lines = {
+      "  0", "SECTION", "  2", "HEADER",
+      "  9", "$ACADVER", "  1", "AC1015",
+      "  9", "$DWGCODEPAGE", "  3", "ANSI_1361",
+      "  0", "ENDSEC",
+      "  0", "SECTION", "  2", "ENTITIES",
+      "  0", "TEXT", "  5", "2A", "100", "AcDbEntity", "  8", "0", "100", "AcDbText",
+      " 10", "0.0", " 20", "0.0", " 30", "0.0", " 40", "2.5", "  1", text, "100", "AcDbText",
+      "  0", "MTEXT", "  5", "2B", "100", "AcDbEntity", "  8", "0", "100", "AcDbMText",
+      " 10", "0.0", " 20", "0.0", " 30", "0.0", " 40", "2.5", " 41", "100.0",
+      // 250 bytes, 250 bytes, the rest: 겦 x 124 \P | 한글 x 62 한 | 글 한글 x 7 \P 奸
+      "  3", repeat(gyeop, 124) + "\\P",
+      "  3", repeat(hangeul, 62) + "\xD0\x65",
+      "  1", "\x8B\x69" + repeat(hangeul, 7) + "\\P\xE0\x5C",
+      "  0", "ENDSEC",
+      "  0", "EOF"};
+  // clang-format on
+  TempDir dir;
+  const std::string stem = dir.file("johab");
+  testing::writeFile(stem + ".dxf", testing::crlfLines(lines));
+  const std::string codePageLine = "Code page: johab (from the drawing)\r\n";
+
+  RecordingInterface ui;
+  ASSERT_FALSE(extractSelection("", {{stem + ".dxf", true}}, Options{}, kFromDrawing, ui).failed);
+  EXPECT_NE(ui.log.find(codePageLine), std::string::npos) << ui.log;
+  EXPECT_EQ(ui.log.find("Warning"), std::string::npos) << ui.log;
+  const std::string textFile = testing::fromUtf16le(testing::readFile(stem + "-trans1.txt"));
+  for (const char* segment : {"\uBCBD\uCCB4 \uC8FC\uBC29 \uBB38 \u5978\u582A\uFFE1",
+                              "\uD55C\uAE00\uD55C\uAE00", "\r\n\u5978\r\n"})
+    EXPECT_NE(textFile.find(segment), std::string::npos) << segment;
+  EXPECT_NE(textFile.find("\r\n" + encodeUtf8(std::u16string(124, u'\uACA6')) + "\r\n"),
+            std::string::npos);
+
+  std::string log;
+  ASSERT_FALSE(rebuild(stem + "-trans1.txt", Options{}, log).failed);
+  EXPECT_NE(log.find(codePageLine), std::string::npos) << log;
+  const CodePage johab = CodePage::open("johab");
+  EXPECT_EQ(testing::compareTexts(stem + ".dxf", stem + "-trans.dxf", 1015, johab), "");
+  // Re-construction keeps the skeleton's emptied group-3 lines before the MTEXT's new chunks, as
+  // in every code page; without them the drawing is the same byte for byte.
+  std::string rebuilt = testing::readFile(stem + "-trans.dxf");
+  for (std::size_t at; (at = rebuilt.find("\r\n  3\r\n\r\n")) != std::string::npos;)
+    rebuilt.erase(at, 7);
+  EXPECT_TRUE(rebuilt == testing::readFile(stem + ".dxf"));
+
+  // Translated: the prefix in Johab, the character it lacks as an escape, chunks still by bytes.
+  const std::string prefix = "[\uBC88\uC5ED] ";
+  translate(stem + "-trans1.txt", stem + "-tr-trans1.txt", prefix);
+  std::filesystem::copy_file(stem + "-trans2.txt", stem + "-tr-trans2.txt");
+  ASSERT_FALSE(rebuild(stem + "-tr-trans1.txt", Options{}, log).failed);
+  const std::string translated = testing::readFile(stem + "-tr-trans.dxf");
+  EXPECT_NE(translated.find("\r\n[\xA4\xE5\xB5\x62] " + text + "\r\n"), std::string::npos);
+  EXPECT_NE(translated.find("[\xA4\xE5\xB5\x62] \\U+05D0" + repeat(gyeop, 10)), std::string::npos);
+  EXPECT_LE(longestLine(stem + "-tr-trans.dxf"), 250u);
 }
 
 }  // namespace

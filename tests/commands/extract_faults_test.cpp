@@ -66,6 +66,7 @@ TEST(ExtractionFaults, DrawingWithoutReadAccess) {
 }
 
 TEST(ExtractionFaults, DiskFullLeavesTheEarlierPairIntact) {
+  if (!testing::canLimitFileSize()) GTEST_SKIP() << "no file-size limit for a child";
   TempDir dir;
   writeFile(dir.file("plan.dxf"), drawingOfTexts(5000));
   writeFile(dir.file("plan-trans1.txt"), "earlier text file");

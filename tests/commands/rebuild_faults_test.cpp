@@ -77,6 +77,7 @@ TEST(RebuildFaults, TextFileWithoutReadAccess) {
 }
 
 TEST(RebuildFaults, DiskFullLeavesTheEarlierDrawingIntact) {
+  if (!testing::canLimitFileSize()) GTEST_SKIP() << "no file-size limit for a child";
   TempDir dir;
   makePair(dir, 4000);
   writeFile(dir.file("plan-trans.dxf"), "earlier drawing");

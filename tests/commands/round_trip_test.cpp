@@ -202,9 +202,10 @@ TEST(RoundTrip, CorpusDrawingsComeBackAndTranslationsLandInPlace) {
   EXPECT_GT(index, 100);
   EXPECT_GT(utf8Drawings, 40);
 
-  EXPECT_EQ(testing::compareWithDxfReader(jobs, dir.path().string(),
-                                           testing::jobCount(jobs) - kUnreadableByEzdxf),
-            "");
+  if (testing::canRunPythonHelpers())  // the outside DXF reader runs in the Linux test run
+    EXPECT_EQ(testing::compareWithDxfReader(jobs, dir.path().string(),
+                                             testing::jobCount(jobs) - kUnreadableByEzdxf),
+              "");
 }
 
 // "All Other Objects" reaches table entries too: linetype descriptions, text styles' font files,
@@ -247,9 +248,10 @@ TEST(RoundTrip, CorpusDrawingsComeBackWithAllOtherObjects) {
     ++drawings;
   }
   EXPECT_GT(drawings, 100);
-  EXPECT_EQ(testing::compareWithDxfReader(jobs, dir.path().string(),
-                                           testing::jobCount(jobs) - kUnreadableByEzdxf),
-            "");
+  if (testing::canRunPythonHelpers())  // the outside DXF reader runs in the Linux test run
+    EXPECT_EQ(testing::compareWithDxfReader(jobs, dir.path().string(),
+                                             testing::jobCount(jobs) - kUnreadableByEzdxf),
+              "");
 }
 
 }  // namespace

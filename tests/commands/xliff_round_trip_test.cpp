@@ -148,6 +148,7 @@ TEST_P(XliffRoundTrip, TranslationsReachTheDrawingWithTheirCodes) {
   EXPECT_EQ(outcome.missingSegments, 0u) << ui.log;
   EXPECT_NE(ui.log.find("DXF File successfully created!"), std::string::npos) << ui.log;
 
+  if (!testing::canRunPythonHelpers()) GTEST_SKIP() << "the outside DXF reader runs in the Linux test run";
   std::vector<std::string> texts;
   ASSERT_EQ(testing::textsByDxfReader(dir.file("plan-trans.dxf"), dir.path().string(), texts), "");
   EXPECT_EQ(texts, (std::vector<std::string>{
@@ -313,6 +314,7 @@ const char* kOmegatProject =
 // OmegaT 3.6 in console mode translates the extracted XLIFF 1.2 file with a translation memory
 // that puts "DE " before every segment; the file it writes rebuilds the drawing.
 TEST(XliffRebuild, OmegatTranslationRebuilds) {
+  if (!testing::canRunPythonHelpers()) GTEST_SKIP() << "the outside DXF reader runs in the Linux test run";
   if (!have("omegat")) GTEST_SKIP() << "OmegaT is not installed (Debian omegat)";
   TempDir dir;
   const std::filesystem::path project = dir.path() / "project";

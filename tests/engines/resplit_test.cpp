@@ -191,6 +191,10 @@ TEST(Resplit, CutsByBytesInMultiByteCodePages) {
        cut({repeat("\xC7\xD1", 125), "\xC7\xD1"})},
       {"Big5", "windows-950", 1015, mtext(repeat("\xA4\xA4", 126)),
        cut({repeat("\xA4\xA4", 125), "\xA4\xA4"})},
+      // Johab second bytes from 41 up: 89 5C is one syllable, no "\\" code.
+      {"Johab backslash bytes are no codes", "johab", 1015,
+       mtext("a" + repeat("\x89\x5C", 124) + "\\P" + repeat("\xD0\x65", 10)),
+       cut({"a" + repeat("\x89\x5C", 124), "\\P" + repeat("\xD0\x65", 10)})},
       {"other lines byte for byte",
        "windows-936",
        1015,

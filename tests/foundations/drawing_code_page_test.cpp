@@ -28,6 +28,7 @@ const NameCase kNamed[] = {
     {"ANSI_1256", "windows-1256"},
     {"ANSI_1257", "windows-1257"},
     {"ANSI_1258", "windows-1258"},
+    {"ANSI_1361", "johab"},
     {"DOS437", "ibm-437"},
     {"DOS850", "ibm-850"},
     {"DOS852", "ibm-852"},
@@ -51,6 +52,9 @@ const NameCase kNamed[] = {
     {"ksc5601", "windows-949"},
     {"EUC-KR", "windows-949"},
     {"cp949", "windows-949"},
+    {"johab", "johab"},
+    {"JOHAB", "johab"},
+    {"windows-1361", "johab"},
     {"Shift_JIS", "windows-932"},
     {"sjis", "windows-932"},
     {"cp932", "windows-932"},
@@ -92,8 +96,8 @@ TEST(DrawingCodePage, MapsDrawingNamesToConverters) {
   for (const auto& c : kNamed) {
     EXPECT_EQ(codePageForDrawingName(c.drawingName), c.icuName) << c.drawingName;
   }
-  for (const char* unknown : {"ANSI_1361", "johab", "ASCII", "", "ANSI_", "ANSI_12520", "ANSI 1252",
-                              "DOS", "ansi_1259", "iso8859-11", "klingon"}) {
+  for (const char* unknown : {"ASCII", "", "ANSI_", "ANSI_12520", "ANSI 1252", "DOS", "ansi_1259",
+                              "iso8859-11", "klingon"}) {
     EXPECT_EQ(codePageForDrawingName(unknown), std::nullopt) << unknown;
   }
 }
@@ -117,14 +121,15 @@ struct CharacterCase {
 
 TEST(DrawingCodePage, ConvertersHoldTheCodePagesCharacters) {
   const CharacterCase cases[] = {
-      {"ANSI_1251", "\xC6", u"\u0416"},    {"ANSI_1250", "\xB9", u"\u0105"},
-      {"ANSI_874", "\xA1", u"\u0E01"},     {"ANSI_1258", "\xD2", u"\u0309"},
-      {"DOS850", "\x82", u"\u00E9"},       {"DOS866", "\x80", u"\u0410"},
-      {"DOS437", "\xE1", u"\u00DF"},       {"iso8859-2", "\xB1", u"\u0105"},
-      {"mac-roman", "\x8E", u"\u00E9"},    {"iso8859-1", "\x80", u"\u20AC"},
-      {"ANSI_936", "\xD6\xD0", u"\u4E2D"}, {"gb2312", "\xBF\xAA", u"\u5F00"},
-      {"ANSI_950", "\xA4\xA4", u"\u4E2D"}, {"ANSI_932", "\x93\xFA", u"\u65E5"},
-      {"DOS932", "\x96\x7B", u"\u672C"},   {"ANSI_949", "\xC7\xD1", u"\uD55C"},
+      {"ANSI_1251", "\xC6", u"\u0416"},     {"ANSI_1250", "\xB9", u"\u0105"},
+      {"ANSI_874", "\xA1", u"\u0E01"},      {"ANSI_1258", "\xD2", u"\u0309"},
+      {"DOS850", "\x82", u"\u00E9"},        {"DOS866", "\x80", u"\u0410"},
+      {"DOS437", "\xE1", u"\u00DF"},        {"iso8859-2", "\xB1", u"\u0105"},
+      {"mac-roman", "\x8E", u"\u00E9"},     {"iso8859-1", "\x80", u"\u20AC"},
+      {"ANSI_936", "\xD6\xD0", u"\u4E2D"},  {"gb2312", "\xBF\xAA", u"\u5F00"},
+      {"ANSI_950", "\xA4\xA4", u"\u4E2D"},  {"ANSI_932", "\x93\xFA", u"\u65E5"},
+      {"DOS932", "\x96\x7B", u"\u672C"},    {"ANSI_949", "\xC7\xD1", u"\uD55C"},
+      {"ANSI_1361", "\xD0\x65", u"\uD55C"}, {"johab", "\xE0\x31", u"\u4F3D"},
       {"utf-8", "\xC3\xA9", u"\u00E9"},
   };
   for (const auto& c : cases) {

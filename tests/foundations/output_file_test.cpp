@@ -47,6 +47,7 @@ TEST(OutputFile, LargeFilesKeepTheOrderOfEveryKindOfWrite) {
 // A failed write, also one made by the writer thread, reaches the caller naming the target, and
 // leaves neither a target nor a temporary file behind. The file-size limit applies in a child only.
 TEST(OutputFile, AFailedWriteIsAnErrorNamingTheTargetAndLeavesNothing) {
+  if (!testing::canLimitFileSize()) GTEST_SKIP() << "no file-size limit for a child";
   TempDir dir;
   // The file and the cause of the error, one per line.
   const std::string error = testing::runInChild(

@@ -33,6 +33,10 @@ bool canTestAccessRights() {
   return ::geteuid() != 0 || ::getpwnam("nobody") != nullptr;
 }
 
+bool canLimitFileSize() {
+  return true;
+}
+
 std::string runInChild(const std::function<std::string()>& body, ChildLimits limits) {
   int fds[2];
   if (::pipe(fds) != 0) return "pipe failed";

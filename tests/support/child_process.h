@@ -36,5 +36,7 @@ bool killCliWhileWriting(const std::vector<std::string>& arguments, const std::s
 
 // True when access rights can be tested (not root, or root that can become nobody).
 bool canTestAccessRights();
+// True when a child can be given a file-size limit (a full disk); not on Windows.
+bool canLimitFileSize();
 
 }  // namespace lexdraft::testing

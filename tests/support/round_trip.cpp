@@ -92,6 +92,14 @@ std::string runPython(const std::string& script, const std::string& arguments,
 
 }  // namespace
 
+bool canRunPythonHelpers() {
+#ifdef _WIN32
+  return false;
+#else
+  return true;
+#endif
+}
+
 std::string makeCodePageDrawings(const std::string& folder) {
   return runPython(LEXDRAFT_CODE_PAGE_DRAWINGS, "make '" + folder + "'", folder + "/report.txt");
 }

@@ -16,6 +16,10 @@ namespace lexdraft::testing {
 std::optional<std::int32_t> drawingVersion(const std::string& path);
 // The code page named by "$DWGCODEPAGE" ("ANSI_1251" is windows-1251), as a user would set it.
 CodePage codePageOf(const std::string& path);
+// True where the python3 helpers below can run (not in the Windows build, whose tests run under
+// wine: the Linux run of the same tests checks the drawings with them).
+bool canRunPythonHelpers();
+
 // Runs the outside DXF reader over the jobs (see compare_drawings.py); "" when all agree and it
 // could read at least mustCompare of the originals, else its report.
 std::string compareWithDxfReader(const std::string& jobs, const std::string& scratchFolder,

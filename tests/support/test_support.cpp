@@ -96,17 +96,30 @@ bool corpusAvailable() {
   return std::filesystem::is_directory(LEXDRAFT_CORPUS);
 }
 
+namespace {
+
+// setenv and unsetenv; Windows has _putenv_s, where an empty value removes the variable.
+void setVariable(const char* name, const char* value) {
+#ifdef _WIN32
+  ::_putenv_s(name, value ? value : "");
+#else
+  if (value) {
+    ::setenv(name, value, 1);
+  } else {
+    ::unsetenv(name);
+  }
+#endif
+}
+
+}  // namespace
+
 ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : name_(name) {
   if (const char* old = std::getenv(name)) previous_ = old;
-  ::setenv(name, value, 1);
+  setVariable(name, value);
 }
 
 ScopedEnvironment::~ScopedEnvironment() {
-  if (previous_) {
-    ::setenv(name_.c_str(), previous_->c_str(), 1);
-  } else {
-    ::unsetenv(name_.c_str());
-  }
+  setVariable(name_.c_str(), previous_ ? previous_->c_str() : nullptr);
 }
 
 }  // namespace lexdraft::testing

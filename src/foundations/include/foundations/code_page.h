@@ -11,7 +11,8 @@ namespace lexdraft {
 
 class CodePage {
  public:
-  // Opens a code page by ICU name ("windows-1252", "windows-932", "UTF-8", ...).
+  // Opens a code page by ICU name ("windows-1252", "windows-932", "UTF-8", ...) or as "johab"
+  // (also "windows-1361", "x-johab"; any case), Korean Johab, which ICU lacks.
   // Throws lexdraft::Error when the name is unknown.
   static CodePage open(std::string_view name);
   static CodePage utf8();
@@ -30,7 +31,7 @@ class CodePage {
   // Like appendEncoded, but each code unit of a character the code page lacks becomes "\U+XXXX"
   // (upper-case digits) instead of "?", so that the character survives in a drawing.
   void appendEncodedOrEscaped(std::u16string_view text, std::string& out) const;
-  // True when two bytes may stand for one character (windows-932, 936, 949, 950).
+  // True when two bytes may stand for one character (windows-932, 936, 949, 950, Johab).
   bool isMultiByte() const;
   // True when every character U+00A0 to U+00FF is the byte of the same value (windows-1252).
   bool keepsLatin1UpperHalf() const;
