@@ -2,8 +2,8 @@
 # Records everything one lexdraft binary writes for a set of drawings, and compares it byte for
 # byte with an earlier record: for checking that a change of code changes no output.
 #
-# For each drawing of the shared corpus, the edge drawings of bench/edge_drawings.py and two small
-# generated drawings, copied to a scratch folder first:
+# For each drawing of the shared corpus, the edge drawings of bench/edge_drawings.py and four small
+# generated drawings (two text-heavy), copied to a scratch folder first:
 #   extract (default options), then rebuild of the untranslated pair;
 #   extract --other --coordinates, then rebuild --font Arial of that pair;
 #   count (default options), count --count-numbers --other, count --json.
@@ -45,6 +45,8 @@ mkdir -p "$scratch/drawings/generated"
 for flavour in ac1015 ac1027; do
   "$scratch/generate_drawing" --flavour "$flavour" --size-mb 2 \
     --out "$scratch/drawings/generated/$flavour-2mb.dxf"
+  "$scratch/generate_drawing" --kind text-heavy --flavour "$flavour" --size-mb 2 \
+    --out "$scratch/drawings/generated/$flavour-text-heavy-2mb.dxf"
 done
 
 run() {  # folder command... : runs in folder, keeps status, stdout, stderr

@@ -4,7 +4,10 @@
 // The same options give the same bytes on every run.
 //
 //   generate_drawing --flavour ac1015|ac1027 --size-mb N --out FILE [--seed S]
+//                    [--kind mixed|text-heavy]
 //
+// text-heavy: lines, three of every four with a TEXT or an MTEXT beside them, a tenth of the
+// MTEXTs notes of 1 to 2 KB in group-3 chunks; Latin, accented, Cyrillic, Greek and CJK text.
 // ac1015 writes windows-1252 bytes (characters outside it as "\U+" escapes, as such drawings
 // hold them); ac1027 writes UTF-8. Lines end with CR LF. One MB is 1,000,000 bytes.
 #include <array>
@@ -238,8 +241,10 @@ struct Layer {
 
 class Generator {
  public:
-  Generator(Flavour flavour, std::uint64_t seed, std::uint64_t targetBytes, DxfWriter& out)
+  Generator(Flavour flavour, bool textHeavy, std::uint64_t seed, std::uint64_t targetBytes,
+            DxfWriter& out)
       : flavour_(flavour),
+        textHeavy_(textHeavy),
         rng_(seed),
         target_(targetBytes),
         out_(out),
@@ -284,6 +289,8 @@ class Generator {
 
   Language language() {
     int r = rng_.between(0, 99);
+    // Every script in both flavours: windows-1252 drawings hold the others as "\U+" escapes.
+    if (textHeavy_) return r < 35 ? English : r < 65 ? Latin : r < 75 ? Cyrillic : r < 80 ? Greek : Cjk;
     if (flavour_ == Flavour::Ac1015)
       return r < 55 ? English : r < 90 ? Latin : r < 96 ? Cyrillic : Greek;
     return r < 40 ? English : r < 60 ? Latin : r < 72 ? Cyrillic : r < 78 ? Greek : Cjk;
@@ -351,6 +358,14 @@ class Generator {
           break;
       }
     }
+    return s;
+  }
+
+  // A note of 1 to 2 KB: paragraphs of ordinary MTEXT values.
+  std::string longMtextValue() {
+    const std::size_t size = static_cast<std::size_t>(rng_.between(1000, 2000));
+    std::string s = mtextValue();
+    while (s.size() < size) s += "\\P" + mtextValue();
     return s;
   }
 
@@ -734,7 +749,7 @@ class Generator {
     if (flavour_ == Flavour::Ac1027) out_.real(46, 0);
     out_.integer(71, 1);
     out_.integer(72, 5);
-    chunkedText(mtextValue());
+    chunkedText(textHeavy_ && rng_.chance(10) ? longMtextValue() : mtextValue());
     out_.text(7, "Standard");
     out_.point(11, 1, 0, 0);
     out_.integer(73, 1);
@@ -886,6 +901,15 @@ class Generator {
     const std::string modelSpace = "1F";
     // The tail (objects, EOF) is small; stop the entities where the drawing reaches its size.
     const std::uint64_t stopAt = target_ > kTailBytes ? target_ - kTailBytes : 0;
+    // Lines, three of every four with a TEXT or an MTEXT beside them.
+    while (textHeavy_ && out_.size() < stopAt) {
+      line(modelSpace, layer());
+      const int r = rng_.between(0, 3);
+      if (r == 1)
+        textEntity(modelSpace);
+      else if (r >= 2)
+        mtext(modelSpace);
+    }
     while (out_.size() < stopAt) {
       int r = rng_.between(0, 999);
       if (r < 380)
@@ -947,6 +971,7 @@ class Generator {
   static constexpr int kDimensionBlocks = 8;
 
   Flavour flavour_;
+  bool textHeavy_;
   Rng rng_;
   std::uint64_t target_;
   DxfWriter& out_;
@@ -958,7 +983,7 @@ class Generator {
 [[noreturn]] void usage(const char* why) {
   std::fprintf(stderr,
                "generate_drawing: %s\nusage: generate_drawing --flavour ac1015|ac1027 --size-mb N "
-               "--out FILE [--seed S]\n",
+               "--out FILE [--seed S] [--kind mixed|text-heavy]\n",
                why);
   std::exit(2);
 }
@@ -971,6 +996,7 @@ int main(int argc, char** argv) {
   double sizeMb = 0;
   std::uint64_t seed = 1;
   const char* outPath = nullptr;
+  bool textHeavy = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (i + 1 >= argc) usage("missing value");
@@ -985,6 +1011,9 @@ int main(int argc, char** argv) {
       haveFlavour = true;
     } else if (arg == "--size-mb") {
       sizeMb = std::strtod(argv[i], nullptr);
+    } else if (arg == "--kind") {
+      if (value != "mixed" && value != "text-heavy") usage("unknown kind");
+      textHeavy = value == "text-heavy";
     } else if (arg == "--seed") {
       seed = std::strtoull(argv[i], nullptr, 10);
     } else if (arg == "--out") {
@@ -1001,7 +1030,7 @@ int main(int argc, char** argv) {
   }
   {
     DxfWriter writer(file);
-    Generator(flavour, seed, static_cast<std::uint64_t>(sizeMb * 1e6), writer).run();
+    Generator(flavour, textHeavy, seed, static_cast<std::uint64_t>(sizeMb * 1e6), writer).run();
   }
   if (std::fclose(file) != 0) {
     std::perror(outPath);

@@ -17,6 +17,14 @@ void addAnswerOptions(CLI::App& command, CommonOptions& common) {
   yes->excludes(no);
 }
 
+void addJobsOption(CLI::App& command, CommonOptions& common) {
+  command
+      .add_option("-j,--jobs", common.jobs,
+                  "Files handled at once (default: the number of cores); the log still comes "
+                  "out in the order given, and questions are asked before work starts")
+      ->check(CLI::PositiveNumber);
+}
+
 AnswerMode answerMode(const CommonOptions& common) {
   if (common.yes) return AnswerMode::AlwaysYes;
   if (common.no) return AnswerMode::AlwaysNo;

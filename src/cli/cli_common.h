@@ -14,10 +14,12 @@ struct CommonOptions {
   std::string codepage;  // empty: each drawing's own
   bool yes = false;
   bool no = false;
+  unsigned jobs = defaultJobs();
 };
 
 void addCodePageOption(CLI::App& command, CommonOptions& common);
 void addAnswerOptions(CLI::App& command, CommonOptions& common);
+void addJobsOption(CLI::App& command, CommonOptions& common);
 AnswerMode answerMode(const CommonOptions& common);
 // The code page named on the command line (a converter name such as "windows-1251" or a drawing's
 // name for it such as "ANSI_1251"), or else each drawing's own with windows-1252 as the default;

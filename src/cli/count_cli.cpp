@@ -129,6 +129,7 @@ std::function<int(ConsoleStreams)> addCountCommand(CLI::App& app) {
                   "With --analysis: also write the figures to this CSV file")
       ->needs(cmd->get_option("--analysis"));
   addCodePageOption(*cmd, args->common);
+  addJobsOption(*cmd, args->common);
   // A file that is missing is reported in its turn, like any other that fails.
   cmd->add_option("DRAWING", args->drawings, "ASCII DXF drawings")->required();
   return [args](ConsoleStreams streams) {
@@ -145,7 +146,7 @@ std::function<int(ConsoleStreams)> addCountCommand(CLI::App& app) {
                              streams.interactive, !args->json && streams.outIsTerminal};
     if (args->analysis) return runAnalysis(*args, streams, uiStreams, options, codePages);
     ConsoleInterface ui(uiStreams, AnswerMode::AlwaysNo);
-    CountSettings settings{AfterFailure::GoOn, uiStreams.outIsTerminal};
+    CountSettings settings{AfterFailure::GoOn, uiStreams.outIsTerminal, args->common.jobs};
     CountResult result = countSelection("", entriesFor(args->drawings), options, codePages,
                                         digitGroupingSeparator(), ui, settings);
     if (args->json) writeJson(streams.out, result);

@@ -47,6 +47,7 @@ std::function<int(ConsoleStreams)> addExtractCommand(CLI::App& app) {
                   "Write the pairs into this folder instead of beside each drawing")
       ->check(CLI::ExistingDirectory);
   addAnswerOptions(*cmd, args->common);
+  addJobsOption(*cmd, args->common);
   addCodePageOption(*cmd, args->common);
   // A file that is missing is reported in its turn, like any other that fails.
   cmd->add_option("DRAWING", args->drawings, "ASCII DXF drawings")->required();
@@ -60,7 +61,7 @@ std::function<int(ConsoleStreams)> addExtractCommand(CLI::App& app) {
     options.includeCoordinates = args->coordinates;
     options.translationFile = args->format;
     ConsoleInterface ui(streams, answerMode(args->common));
-    ExtractSettings settings{args->outputFolder, AfterFailure::GoOn};
+    ExtractSettings settings{args->outputFolder, AfterFailure::GoOn, args->common.jobs};
     CommandOutcome outcome =
         extractSelection("", entriesFor(args->drawings), options, codePages, ui, settings);
     return exitStatusFor(outcome);

@@ -41,6 +41,7 @@ std::function<int(ConsoleStreams)> addRebuildCommand(CLI::App& app) {
   cmd->add_option("--output", args->targetDrawing,
                   "The drawing to write (its intermediate drawing gets the extension .bak)");
   addAnswerOptions(*cmd, args->common);
+  addJobsOption(*cmd, args->common);
   addCodePageOption(*cmd, args->common);
   // A file that is missing is reported in its turn, like any other that fails.
   cmd->add_option("TEXTFILE", args->textFiles,
@@ -62,7 +63,7 @@ std::function<int(ConsoleStreams)> addRebuildCommand(CLI::App& app) {
     options.styleFontFile = args->styleFont;
     ConsoleInterface ui(streams, answerMode(args->common));
     RebuildSettings settings{args->skeletonFile, args->targetDrawing, args->dryRun,
-                             AfterFailure::GoOn};
+                             AfterFailure::GoOn, args->common.jobs};
     CommandOutcome outcome =
         reconstructSelection("", entriesFor(args->textFiles), options, codePages, ui, settings);
     return exitStatusFor(outcome);

@@ -1,6 +1,7 @@
 #include "commands/count_command.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "commands/drawing_at_version.h"
 #include "commands/progress_dots.h"
@@ -74,31 +75,47 @@ CountResult countSelection(const std::string& folder, const std::vector<FileEntr
   auto padding = [&](const std::string& path) {
     return std::string(width - std::min(width, characterCount(path)), ' ');
   };
+  // Each drawing's count in its place, so that drawings counted at once add up in list order.
+  std::vector<std::optional<std::uint64_t>> counts(selectedNames(entries).size());
   SelectionSteps steps;
-  steps.eachEntry = [&](const std::string& path) {
-    ui.appendLog(path);
-    CountedDrawing counted = countDrawing(path, options, codePages, ui);
-    result.totalWords += counted.words;
-    result.drawings.push_back(DrawingCount{path, counted.words});
-    ++result.outcome.completed;
-    ui.appendLog(padding(path) + "   -   Word count: " +
-                 formatCount(counted.words, groupingSeparator) + "\r\n");
-    // After the count's line, which holds the drawing and its count alone.
-    if (!counted.codePage.warning.empty()) ui.warn(counted.codePage.warning);
-    ui.appendLog(counted.codePage.logLine);
-    if (!endsWithEofLine(path)) {
-      ui.showMessage(
-          Message{describe(path, 0, std::string(kCutShortCause)), "", Icon::Exclamation});
-      ++result.outcome.cutShort;
-    }
+  steps.prepare = [&](std::size_t index, const std::string& path, UserInterface& entryUi,
+                      CommandOutcome&) -> EntryWork {
+    entryUi.appendLog(path);
+    return [&, index, path](UserInterface& ui, CommandOutcome& entry) {
+      CountedDrawing counted = countDrawing(path, options, codePages, ui);
+      counts[index] = counted.words;
+      ++entry.completed;
+      ui.appendLog(padding(path) + "   -   Word count: " +
+                   formatCount(counted.words, groupingSeparator) + "\r\n");
+      // After the count's line, which holds the drawing and its count alone.
+      if (!counted.codePage.warning.empty()) ui.warn(counted.codePage.warning);
+      ui.appendLog(counted.codePage.logLine);
+      if (!endsWithEofLine(path)) {
+        ui.showMessage(
+            Message{describe(path, 0, std::string(kCutShortCause)), "", Icon::Exclamation});
+        ++entry.cutShort;
+      }
+    };
   };
   steps.afterFailure = [&](const std::string& path) {
     ui.appendLog(padding(path) + "   -   Not counted\r\n");
   };
+  auto addUpCounts = [&] {
+    const std::vector<std::string> names = selectedNames(entries);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      if (!counts[i]) continue;
+      result.totalWords += *counts[i];
+      result.drawings.push_back(DrawingCount{joinPath(folder, names[i]), *counts[i]});
+    }
+  };
   steps.afterEntries = [&] {
+    addUpCounts();
     ui.appendLog("Total Word count: " + formatCount(result.totalWords, groupingSeparator) + "\r\n");
   };
-  runSelection(kRun, folder, entries, steps, ui, result.outcome, settings.afterFailure);
+  runSelection(kRun, folder, entries, steps, ui, result.outcome, settings.afterFailure,
+               settings.jobs);
+  // A run stopped by a failure still lists the drawings counted before it.
+  if (result.outcome.failed && settings.afterFailure == AfterFailure::StopRun) addUpCounts();
   return result;
 }
 

@@ -94,18 +94,25 @@ CommandOutcome extractSelection(const std::string& folder, const std::vector<Fil
   CommandOutcome outcome;
   OverwriteQuestion overwrite(kOverwriteQuestion);
   SelectionSteps steps;
-  steps.eachEntry = [&](const std::string& drawingPath) {
+  steps.prepare = [&](std::size_t, const std::string& drawingPath, UserInterface& entryUi,
+                      CommandOutcome&) -> EntryWork {
     DrawingPairNames names = pairNamesForDrawing(drawingPath, settings.outputFolder);
-    ui.appendLog(names.drawing + "\r\n");
-    ui.appendLog("Target Files:\r\n");
+    entryUi.appendLog(names.drawing + "\r\n");
+    entryUi.appendLog("Target Files:\r\n");
     const bool toXliff = options.translationFile != TranslationFile::TextPair;
     const std::string& translated = toXliff ? names.xliffFile : names.textFile;
-    ui.appendLog(translated + " - Use this file to translate with your CAT\r\n");
-    ui.appendLog(names.skeletonFile + " - Keep this file untouched\r\n");
-    ui.showStatusWindow();
+    entryUi.appendLog(translated + " - Use this file to translate with your CAT\r\n");
+    entryUi.appendLog(names.skeletonFile + " - Keep this file untouched\r\n");
+    entryUi.showStatusWindow();
     // Days of translation may stand in an existing text file: keeping it is the default.
     const Answer byDefault = fileExists(translated) ? Answer::No : Answer::Yes;
-    if (overwrite.allows(ui, {&translated, &names.skeletonFile}, byDefault)) {
+    if (!overwrite.allows(entryUi, {&translated, &names.skeletonFile}, byDefault)) {
+      return [](UserInterface& ui, CommandOutcome& entry) {
+        ui.appendLog("Action canceled - no files were overwritten.\r\n\r\n");
+        ++entry.skipped;
+      };
+    }
+    return [&, names, toXliff](UserInterface& ui, CommandOutcome& entry) {
       if (toXliff)
         extractDrawingToXliff(names, options, codePages, ui);
       else
@@ -113,20 +120,17 @@ CommandOutcome extractSelection(const std::string& folder, const std::vector<Fil
       if (!endsWithEofLine(names.drawing)) {
         ui.showMessage(Message{describe(names.drawing, 0, std::string(kCutShortCause)), "",
                                Icon::Exclamation});
-        ++outcome.cutShort;
+        ++entry.cutShort;
       }
       ui.appendLog("The target files were successfully created.\r\n\r\n");
-      ++outcome.completed;
-    } else {
-      ui.appendLog("Action canceled - no files were overwritten.\r\n\r\n");
-      ++outcome.skipped;
-    }
+      ++entry.completed;
+    };
   };
   steps.afterFailure = [&](const std::string&) {
     ui.appendLog("The target files were not created.\r\n\r\n");
   };
   steps.whenDone = [&] { ui.refreshTextFileList(); };
-  runSelection(kRun, folder, entries, steps, ui, outcome, settings.afterFailure);
+  runSelection(kRun, folder, entries, steps, ui, outcome, settings.afterFailure, settings.jobs);
   return outcome;
 }
 

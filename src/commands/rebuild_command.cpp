@@ -127,61 +127,65 @@ CommandOutcome reconstructSelection(const std::string& folder,
   CommandOutcome outcome;
   OverwriteQuestion overwrite(kOverwriteQuestion);
   SelectionSteps steps;
-  steps.eachEntry = [&](const std::string& textFilePath) {
+  steps.prepare = [&](std::size_t, const std::string& textFilePath, UserInterface& entryUi,
+                      CommandOutcome&) -> EntryWork {
     const bool fromXliff = isXliffName(textFilePath);
-    std::unique_ptr<TextLookup> texts;
+    std::shared_ptr<TextLookup> texts;
     PairNames names;
     if (fromXliff) {
       // The whole file is read first: XML that does not parse stops the entry before anything
       // is written.
-      ui.appendLog(textFilePath + "\r\n");
+      entryUi.appendLog(textFilePath + "\r\n");
       XliffDocument document = readXliff(textFilePath);
       names = xliffNamesFor(textFilePath, document.skeletonHref, settings.skeletonFile,
                             settings.targetDrawing);
-      texts = std::make_unique<XliffTexts>(std::move(document), textFilePath);
+      texts = std::make_shared<XliffTexts>(std::move(document), textFilePath);
     } else {
       names = pairNamesFor(textFilePath, settings.skeletonFile, settings.targetDrawing);
-      ui.appendLog(names.textFilePath + "\r\n");
+      entryUi.appendLog(names.textFilePath + "\r\n");
     }
-    ui.appendLog(names.skeletonFile + "\r\n");
-    ui.appendLog("Target file:\r\n");
-    ui.appendLog(names.targetDrawing +
-                 " - Use this with AutoCAD or Compatible Software to finalize editing\r\n");
-    ui.showStatusWindow();
+    entryUi.appendLog(names.skeletonFile + "\r\n");
+    entryUi.appendLog("Target file:\r\n");
+    entryUi.appendLog(names.targetDrawing +
+                      " - Use this with AutoCAD or Compatible Software to finalize editing\r\n");
+    entryUi.showStatusWindow();
     if (!fromXliff) {
       checkTextFileName(names.textFilePath);
-      auto pairTexts = std::make_unique<SegmentTexts>(names.textFilePath);
+      auto pairTexts = std::make_shared<SegmentTexts>(names.textFilePath);
       checkSkeletonStands(names);
       checkIdentifiersStand(names, *pairTexts);
       texts = std::move(pairTexts);
     } else {
       checkSkeletonStands(names);
     }
-    if (!settings.dryRun && !overwrite.allows(ui, {&names.targetDrawing})) {
-      ui.appendLog("Action canceled - File was not overwritten.\r\n\r\n");
-      ++outcome.skipped;
-      return;
+    if (!settings.dryRun && !overwrite.allows(entryUi, {&names.targetDrawing})) {
+      return [](UserInterface& ui, CommandOutcome& entry) {
+        ui.appendLog("Action canceled - File was not overwritten.\r\n\r\n");
+        ++entry.skipped;
+      };
     }
-    const PairResult pair =
-        settings.dryRun ? checkOnly(names, *texts)
-                        : reconstructPair(names, *texts, options, codePages, ui);
-    const TextFileReport& report = pair.report;
-    if (!report.clean()) ui.reportTextFileProblems(names.textFilePath, report);
-    if (pair.cutShort) {
-      ui.showMessage(Message{describe(names.skeletonFile, 0, std::string(kCutShortCause)), "",
-                             Icon::Exclamation});
-      ++outcome.cutShort;
-    }
-    outcome.missingSegments += report.missing.size();
-    outcome.joinedSegments += report.joined.size();
-    outcome.duplicateIdentifiers += report.duplicates.size();
-    outcome.keptSources += report.keptSources.size();
-    ui.appendLog(outcomeLines(report, settings.dryRun));
-    ui.repaintStatusWindow();
-    ++outcome.completed;
+    return [&, names, texts](UserInterface& ui, CommandOutcome& entry) {
+      const PairResult pair = settings.dryRun
+                                  ? checkOnly(names, *texts)
+                                  : reconstructPair(names, *texts, options, codePages, ui);
+      const TextFileReport& report = pair.report;
+      if (!report.clean()) ui.reportTextFileProblems(names.textFilePath, report);
+      if (pair.cutShort) {
+        ui.showMessage(Message{describe(names.skeletonFile, 0, std::string(kCutShortCause)), "",
+                               Icon::Exclamation});
+        ++entry.cutShort;
+      }
+      entry.missingSegments += report.missing.size();
+      entry.joinedSegments += report.joined.size();
+      entry.duplicateIdentifiers += report.duplicates.size();
+      entry.keptSources += report.keptSources.size();
+      ui.appendLog(outcomeLines(report, settings.dryRun));
+      ui.repaintStatusWindow();
+      ++entry.completed;
+    };
   };
   steps.afterFailure = [&](const std::string&) { ui.appendLog("DXF File not created.\r\n\r\n"); };
-  runSelection(kRun, folder, entries, steps, ui, outcome, settings.afterFailure);
+  runSelection(kRun, folder, entries, steps, ui, outcome, settings.afterFailure, settings.jobs);
   return outcome;
 }
 

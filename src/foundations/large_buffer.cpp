@@ -14,6 +14,19 @@ constexpr std::size_t kHugePage = 2u << 20;
 }  // namespace
 
 LargeBuffer::LargeBuffer(std::size_t size) : size_(size) {
+  if (size == 0) return;
+  if (size < kHugePage) {
+    // A huge page would count whole in the resident memory, however little of it is used.
+    mappingSize_ = size;
+    mapping_ = ::mmap(nullptr, mappingSize_, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (mapping_ == MAP_FAILED) {
+      mapping_ = nullptr;
+      throw std::bad_alloc();
+    }
+    data_ = static_cast<char*>(mapping_);
+    return;
+  }
   // Room to start on a 2 MB boundary, where the system can place a huge page.
   mappingSize_ = size + kHugePage;
   mapping_ = platform::reserveMemory(mappingSize_);

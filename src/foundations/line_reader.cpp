@@ -16,8 +16,8 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
 constexpr std::size_t kReadAfterSeek = 4 << 10;
-// One huge page where the system has them.
-constexpr std::size_t kAnsiBuffer = 2 << 20;
+// Twice over with the read-ahead: small enough that a command's streams stay in a few MB.
+constexpr std::size_t kAnsiBuffer = 1 << 20;
 
 std::FILE* openForReading(const std::string& path, bool readMissingAsEmpty, std::uint64_t* size) {
   std::FILE* f = platform::openFile(path, "rb");

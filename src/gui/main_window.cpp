@@ -429,14 +429,18 @@ void MainWindow::comeForward() {
 
 void MainWindow::extractText() {
   WindowInterface ui(*this);
+  ExtractSettings settings;
+  settings.jobs = defaultJobs();
   extractSelection(drawingFolders->path(), drawingFiles->entries(), currentOptions(),
-                   currentCodePages(), ui);
+                   currentCodePages(), ui, settings);
 }
 
 void MainWindow::reconstruct() {
   WindowInterface ui(*this);
+  RebuildSettings settings;
+  settings.jobs = defaultJobs();
   reconstructSelection(textFileFolders->path(), textFiles->entries(), currentOptions(),
-                       currentCodePages(), ui);
+                       currentCodePages(), ui, settings);
 }
 
 void MainWindow::countWords() {
@@ -445,8 +449,10 @@ void MainWindow::countWords() {
     return;
   }
   WindowInterface ui(*this);
+  CountSettings settings;
+  settings.jobs = defaultJobs();
   countSelection(drawingFolders->path(), drawingFiles->entries(), currentOptions(),
-                 currentCodePages(), machine_.groupingSeparator, ui);
+                 currentCodePages(), machine_.groupingSeparator, ui, settings);
 }
 
 void MainWindow::analyseWords() {

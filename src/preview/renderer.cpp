@@ -31,15 +31,6 @@ QColor colourOf(std::uint32_t rgb) {
   return QColor::fromRgb(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
 }
 
-std::string lowerExtension(const std::string& path) {
-  std::size_t dot = path.find_last_of('.');
-  std::size_t slash = path.find_last_of("/\\");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string ext = path.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext;
-}
-
 class Painter {
  public:
   Painter(QPainter& painter, const Affine& toPage, double lineWidth)
@@ -136,14 +127,6 @@ class Painter {
 };
 
 }  // namespace
-
-std::optional<OutputFormat> outputFormatFor(const std::string& path) {
-  std::string ext = lowerExtension(path);
-  if (ext == ".svg") return OutputFormat::Svg;
-  if (ext == ".pdf") return OutputFormat::Pdf;
-  if (ext == ".png") return OutputFormat::Png;
-  return std::nullopt;
-}
 
 QSize pageSize(const Bounds& extents, const RenderOptions& options) {
   const int longSide = std::max(16, options.longSide);

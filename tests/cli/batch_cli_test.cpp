@@ -168,5 +168,49 @@ TEST(BatchCli, CountLinesLineUpOnATerminalAndKeepTheirDotsElsewhere) {
                                 kCodePageLine + "\nTotal Word count: 28\n");
 }
 
+// What the three commands gave with the jobs given: exit statuses, logs and messages (the
+// folder's name taken out), and whether the answered No kept its text file.
+std::vector<std::string> runWithJobs(const std::string& jobs) {
+  TempDir dir;
+  writeFile(dir.file("a.dxf"), drawingOf(2));
+  writeFile(dir.file("bin.dxf"), kBinary);
+  writeFile(dir.file("b.dxf"), drawingOf(300));
+  writeFile(dir.file("c.dxf"), drawingOf(3));
+  // a and b have their pairs already: the first question is answered No, the second Yes.
+  runLexdraft({"extract", "--yes", dir.file("a.dxf"), dir.file("b.dxf")});
+  writeFile(dir.file("a-trans1.txt"), "translated");
+  const std::vector<std::string> drawings = {dir.file("a.dxf"), dir.file("missing.dxf"),
+                                             dir.file("bin.dxf"), dir.file("b.dxf"),
+                                             dir.file("c.dxf")};
+  std::vector<CliRun> runs;
+  std::vector<std::string> args = {"extract", "-j", jobs};
+  args.insert(args.end(), drawings.begin(), drawings.end());
+  runs.push_back(runLexdraft(args, true, "n\ny\n"));
+  args = {"rebuild", "--jobs", jobs, "--yes", dir.file("b-trans1.txt"), dir.file("bin-trans1.txt"),
+          dir.file("c-trans1.txt")};
+  runs.push_back(runLexdraft(args));
+  args = {"count", "-j", jobs};
+  args.insert(args.end(), drawings.begin(), drawings.end());
+  runs.push_back(runLexdraft(args));
+  std::vector<std::string> seen;
+  auto plain = [&](std::string text) {
+    for (std::size_t at; (at = text.find(dir.path().string())) != std::string::npos;)
+      text.replace(at, dir.path().string().size(), "DIR");
+    return text;
+  };
+  for (const CliRun& run : runs)
+    seen.push_back(std::to_string(run.status) + "\n" + plain(run.out) + "--\n" + plain(run.err));
+  seen.push_back(readFile(dir.file("a-trans1.txt")));
+  return seen;
+}
+
+TEST(BatchCli, JobsChangeNeitherLogNorAnswersNorStatus) {
+  const std::vector<std::string> one = runWithJobs("1");
+  ASSERT_EQ(one.size(), 4u);
+  EXPECT_NE(one[0].find("Action canceled"), std::string::npos) << one[0];
+  EXPECT_EQ(one[3], "translated");
+  for (const char* jobs : {"2", "3"}) EXPECT_EQ(runWithJobs(jobs), one) << jobs;
+}
+
 }  // namespace
 }  // namespace lexdraft

@@ -31,6 +31,7 @@ struct CountSettings {
   // Each path padded to the longest chosen one, so that the counts line up on a terminal, where
   // the progress dots do not stay in the log.
   bool alignLines = false;
+  unsigned jobs = 1;  // drawings counted at once (see runSelection)
 };
 
 // Counts the selected entries of folder, in list order, and logs one line per drawing (followed

@@ -15,6 +15,7 @@ namespace lexdraft {
 struct ExtractSettings {
   std::string outputFolder;  // "": each pair beside its drawing
   AfterFailure afterFailure = AfterFailure::StopRun;
+  unsigned jobs = 1;  // drawings extracted at once (see runSelection)
 };
 
 // Extracts the selected entries of folder, in list order. With an empty folder each name is a

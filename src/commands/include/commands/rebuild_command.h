@@ -18,6 +18,7 @@ struct RebuildSettings {
   std::string targetDrawing;  // "": beside the skeleton, named after the text file
   bool dryRun = false;        // read the pair and report, write nothing and ask nothing
   AfterFailure afterFailure = AfterFailure::StopRun;
+  unsigned jobs = 1;  // files handled at once (see runSelection)
 };
 
 // Re-constructs the selected entries of folder, in list order. With an empty folder each name is a

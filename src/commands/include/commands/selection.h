@@ -63,10 +63,22 @@ struct SelectionRun {
   bool statusWindowFirst = false;    // the status window shows before the heading
 };
 
+// The rest of one entry's work once its questions are answered. With several jobs it runs on a
+// worker thread: ui keeps what it shows for later, and outcome is the entry's own, added to the
+// run's in list order.
+using EntryWork = std::function<void(UserInterface& ui, CommandOutcome& outcome)>;
+
 // The steps of one command, called by runSelection.
 struct SelectionSteps {
-  // One selected entry: its path is the folder joined with its name.
+  // One selected entry, whole: its path is the folder joined with its name. Such a run takes
+  // one entry after the other, whatever the jobs.
   std::function<void(const std::string& path)> eachEntry;
+  // Or the same in two parts: on the calling thread, in list order (with several jobs before any
+  // entry's work), the entry's first log lines and its questions; it returns the rest of the work
+  // (none when there is nothing left to do). index: the entry's place among the selected ones.
+  std::function<EntryWork(std::size_t index, const std::string& path, UserInterface& ui,
+                          CommandOutcome& outcome)>
+      prepare;
   // When an entry failed and the run goes on: ends the entry's part of the log.
   std::function<void(const std::string& path)> afterFailure;
   // After the last entry, while the close button is still hidden.
@@ -75,15 +87,23 @@ struct SelectionSteps {
   std::function<void()> whenDone;
 };
 
+// The jobs a run takes by default: one for each core.
+unsigned defaultJobs();
+
 // Runs a command over the selected entries of folder, in list order. With an empty folder each
 // name is a path used as given. The close button is hidden while the entries are handled. With
 // nothing selected the status window goes away and the run's message asks for a file. An
 // exception from an entry is a failure: it is reported through the user interface (reportFailure,
 // or the Refusal's own message) and, with StopRun, ends the run with the status window gone;
 // with GoOn the next entry follows.
+//
+// With more than one job (and prepare), every entry is prepared first, so that all questions are
+// asked before work starts; then up to jobs entries are worked on at once, and each entry's log
+// lines and messages are shown together, in list order, once it is done. With StopRun no entry
+// starts after a failure is shown, and entries done after it are not shown.
 void runSelection(const SelectionRun& run, const std::string& folder,
                   const std::vector<FileEntry>& entries, const SelectionSteps& steps,
                   UserInterface& ui, CommandOutcome& outcome,
-                  AfterFailure afterFailure = AfterFailure::StopRun);
+                  AfterFailure afterFailure = AfterFailure::StopRun, unsigned jobs = 1);
 
 }  // namespace lexdraft

@@ -1,6 +1,7 @@
 // Memory for the big buffers of the file streams. Each fresh 4 KB page costs a page fault when
-// first touched, and on some virtual machines a fault costs more than filling the page: these
-// buffers ask for 2 MB pages where the system grants them, and work with ordinary pages otherwise.
+// first touched, and on some virtual machines a fault costs more than filling the page: buffers
+// of 2 MB and more ask for 2 MB pages where the system grants them, smaller ones have all their
+// pages mapped at once (one system call instead of a fault per page).
 #pragma once
 
 #include <cstddef>

@@ -24,9 +24,9 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Bytes are gathered in a buffer of this size (one huge page where the system has them) and
-  // written a buffer at a time.
-  static constexpr std::size_t kBufferSize = 2 << 20;
+  // Bytes are gathered in a buffer of this size and written a buffer at a time. Larger buffers
+  // gain nothing measurable and would take the memory of every stream twice (see writer thread).
+  static constexpr std::size_t kBufferSize = 1 << 20;
 
   void write(std::string_view bytes) {
     if (bytes.size() <= kBufferSize - used_) {

@@ -8,14 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "preview/model/output_format.h"
 #include "preview/scene.h"
 
 namespace lexdraft::preview {
-
-enum class OutputFormat { Svg, Pdf, Png };
-
-// By the file's extension (.svg, .pdf, .png, any case); nothing for others.
-std::optional<OutputFormat> outputFormatFor(const std::string& path);
 
 struct RenderOptions {
   int longSide = 2000;   // pixels of a PNG or SVG along the longer side of the drawing
