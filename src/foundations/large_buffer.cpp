@@ -18,12 +18,8 @@ LargeBuffer::LargeBuffer(std::size_t size) : size_(size) {
   if (size < kHugePage) {
     // A huge page would count whole in the resident memory, however little of it is used.
     mappingSize_ = size;
-    mapping_ = ::mmap(nullptr, mappingSize_, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (mapping_ == MAP_FAILED) {
-      mapping_ = nullptr;
-      throw std::bad_alloc();
-    }
+    mapping_ = platform::reservePopulatedMemory(mappingSize_);
+    if (!mapping_) throw std::bad_alloc();
     data_ = static_cast<char*>(mapping_);
     return;
   }

@@ -67,6 +67,15 @@ void* reserveMemory(std::size_t size) {
   return memory == MAP_FAILED ? nullptr : memory;
 }
 
+void* reservePopulatedMemory(std::size_t size) {
+  int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+#ifdef MAP_POPULATE
+  flags |= MAP_POPULATE;
+#endif
+  void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, flags, -1, 0);
+  return memory == MAP_FAILED ? nullptr : memory;
+}
+
 void releaseMemory(void* memory, std::size_t size) {
   ::munmap(memory, size);
 }

@@ -122,6 +122,8 @@ void* reserveMemory(std::size_t size) {
   return ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }
 
+void* reservePopulatedMemory(std::size_t size) { return reserveMemory(size); }
+
 void releaseMemory(void* memory, std::size_t) {
   ::VirtualFree(memory, 0, MEM_RELEASE);
 }

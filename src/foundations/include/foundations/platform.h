@@ -55,6 +55,9 @@ bool canWriteInto(const std::string& folder);
 // Zeroed memory straight from the system, aligned to 2 MB where it asks for huge pages;
 // nullptr when there is none. release() takes what reserve() returned and its size.
 void* reserveMemory(std::size_t size);
+// The same with every page mapped at once where the system can: one call instead of a fault per
+// page.
+void* reservePopulatedMemory(std::size_t size);
 void releaseMemory(void* memory, std::size_t size);
 // Asks the system (a wish only) to back the range with huge pages.
 void preferHugePages(void* start, std::size_t size);
