@@ -7,6 +7,7 @@
 #include "skeleton_copy.h"
 #include "foundations/error.h"
 #include "foundations/text_escapes.h"
+#include "foundations/utf16_search.h"
 
 namespace lexdraft {
 namespace {
@@ -29,7 +30,7 @@ class PairSink {
   void segment(std::u16string_view text, std::uint64_t number, std::u16string_view coordinates) {
     writeIdentifierLine(number, coordinates);
     std::u16string_view resolved = text;
-    if (text.find(u'\\') != std::u16string_view::npos) {
+    if (findUnit(text, 0, u'\\') != text.size()) {
       resolved_.clear();
       appendResolvedEscapes(text, resolved_);
       resolved = resolved_;

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "foundations/text_escapes.h"
+#include "foundations/utf16_search.h"
 
 namespace lexdraft {
 namespace {
@@ -63,15 +64,13 @@ void splitFormattingRuns(std::u16string_view value, std::vector<ValuePiece>& out
   std::size_t textStart = 0;
   std::size_t p = 0;
   while (p < n) {
-    const char16_t c = value[p];
-    if (c == u'\\') {
+    p = findFormattingMark(value, p);
+    if (p == n) break;
+    if (value[p] == u'\\') {
       if (std::size_t escape = textEscapeLength(value, p)) {
         p += escape;
         continue;
       }
-    } else if (c != u'{' && c != u'|' && c != u'}') {
-      ++p;
-      continue;
     }
     add(out, PieceKind::Text, value.substr(textStart, p - textStart));
     const std::size_t runStart = p;

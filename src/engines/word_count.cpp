@@ -3,6 +3,7 @@
 #include "drawing_scanner.h"
 #include "engines/unicode_word_rule.h"
 #include "foundations/text_escapes.h"
+#include "foundations/utf16_search.h"
 
 namespace lexdraft {
 namespace {
@@ -18,7 +19,7 @@ class WordSink {
   void endValue() {}
 
   void segment(std::u16string_view text, std::uint64_t, std::u16string_view) {
-    if (text.find(u'\\') != std::u16string_view::npos) {
+    if (findUnit(text, 0, u'\\') != text.size()) {
       resolved_.clear();
       appendResolvedEscapes(text, resolved_, MalformedEscapes::KeepAsText);
       text = resolved_;

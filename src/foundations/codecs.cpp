@@ -2,6 +2,7 @@
 
 #include "foundations/error.h"
 #include "foundations/utf8.h"
+#include "foundations/utf16_search.h"
 
 namespace lexdraft {
 namespace {
@@ -68,8 +69,7 @@ void appendResolvedUnicodeEscapes(std::u16string_view text, std::u16string& out,
   out.reserve(out.size() + n);
   while (p < n) {
     // Text up to the next backslash goes over whole.
-    std::size_t backslash = text.find(u'\\', p);
-    if (backslash == std::u16string_view::npos) backslash = n;
+    const std::size_t backslash = findUnit(text, p, u'\\');
     out.append(text.substr(p, backslash - p));
     p = backslash;
     if (p == n) break;

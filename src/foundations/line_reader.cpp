@@ -10,6 +10,7 @@
 #include "foundations/error.h"
 #include "foundations/platform.h"
 #include "foundations/utf8.h"
+#include "foundations/utf16_search.h"
 
 namespace lexdraft {
 namespace {
@@ -361,8 +362,8 @@ bool UnicodeLineReader::next(std::u16string_view& line) {
   if (encoding_ == TextEncoding::Utf8) return nextUtf8(line);
   std::size_t scanFrom = begin_;
   for (;;) {
-    std::size_t at = text_.find(u'\n', scanFrom);
-    if (at != std::u16string::npos) {
+    const std::size_t at = findUnit(text_, scanFrom, u'\n');
+    if (at != text_.size()) {
       std::size_t stop = at;
       if (stop > begin_ && text_[stop - 1] == u'\r') --stop;
       line = std::u16string_view(text_).substr(begin_, stop - begin_);

@@ -3,6 +3,7 @@
 #include "foundations/code_page.h"
 #include "foundations/error.h"
 #include "johab.h"
+#include "foundations/utf16_search.h"
 #include "foundations/utf8.h"
 
 namespace lexdraft {
@@ -92,8 +93,7 @@ void appendResolvedEscapes(std::u16string_view text, std::u16string& out,
   std::size_t p = 0;
   out.reserve(out.size() + n);
   while (p < n) {
-    std::size_t backslash = text.find(u'\\', p);
-    if (backslash == std::u16string_view::npos) backslash = n;
+    const std::size_t backslash = findUnit(text, p, u'\\');
     out.append(text.substr(p, backslash - p));
     p = backslash;
     if (p == n) break;
