@@ -15,7 +15,8 @@
 namespace lexdraft {
 namespace {
 
-constexpr std::size_t kChunk = 1 << 20;
+// Read a piece at a time: a rebuild holds two such readers, with their text decoded beside them.
+constexpr std::size_t kChunk = 512 << 10;
 constexpr std::size_t kReadAfterSeek = 4 << 10;
 // Twice over with the read-ahead: small enough that a command's streams stay in a few MB.
 constexpr std::size_t kAnsiBuffer = 1 << 20;
