@@ -119,7 +119,8 @@ if ! done_stage icu-native; then
 fi
 if ! done_stage icu; then
   begin_stage icu
-  mkdir -p "$cache/icu-mingw"
+  # Building the libraries alone skips the top level, which makes the folders they go to.
+  mkdir -p "$cache/icu-mingw/lib" "$cache/icu-mingw/bin" "$cache/icu-mingw/data/out/tmp"
   (cd "$cache/icu-mingw" &&
     { [ -f config.status ] || logged icu low "${icu_src}source/configure" --host=$host \
       --with-cross-build="$cache/icu-native" --prefix="$prefix" --enable-static --disable-shared \
@@ -129,9 +130,12 @@ if ! done_stage icu; then
     logged icu low make -j"$jobs" -C stubdata &&
     logged icu low make -j"$jobs" -C common &&
     logged icu low make -j"$jobs" -C data &&
+    mkdir -p "$prefix/bin" "$prefix/lib" &&
     logged icu make -C common install &&
     logged icu make -C data install &&
-    logged icu make install-pkgconfig)
+    logged icu make install-pkgconfig &&
+    # The data archive goes to bin/ without the lib prefix of the others; the linker looks in lib/.
+    cp lib/sicudt.a "$prefix/lib/libsicudt.a")
   finish_stage icu
 fi
 # The static libraries are named libsicu*.a on Windows; pkg-config names them -licuuc -licudt.

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "foundations/error.h"
+#include "foundations/platform.h"
 
 namespace lexdraft {
 namespace {
@@ -142,7 +143,8 @@ bool isSystemPlace(std::string_view path) {
 }
 
 bool contains(const std::string& folder, const std::string& path) {
-  if (folder == "/") return !path.empty() && path.front() == '/';
+  // Only a root ends in "/".
+  if (!folder.empty() && folder.back() == '/') return path.starts_with(folder);
   return path == folder ||
          (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
           path[folder.size()] == '/');
@@ -175,10 +177,18 @@ std::vector<std::string> listMatchingFiles(const std::string& folder, std::strin
 
 std::string normalFolderPath(const std::string& path) {
   std::error_code ignored;
-  std::filesystem::path absolute = std::filesystem::absolute(path, ignored).lexically_normal();
-  std::string text = absolute.string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  std::filesystem::path full(path);
+  // A path on a drive letter is whole as it stands, on any system.
+  if (rootOf(path) == "/") full = std::filesystem::absolute(full, ignored);
+  std::string text = full.lexically_normal().generic_string();
+  while (text.size() > rootOf(text).size() && text.back() == '/') text.pop_back();
   return text.empty() ? "/" : text;
+}
+
+std::string rootOf(std::string_view folder) {
+  const bool letter = folder.size() >= 2 && folder[1] == ':' &&
+                      ((folder[0] >= 'A' && folder[0] <= 'Z') || (folder[0] >= 'a' && folder[0] <= 'z'));
+  return letter ? std::string(folder.substr(0, 2)) + "/" : "/";
 }
 
 bool canShowFolder(const std::string& folder) {
@@ -193,10 +203,12 @@ bool canShowFolder(const std::string& folder) {
 std::vector<FolderRow> folderRows(const std::string& folder) {
   std::vector<std::string> children = entriesOf(folder, Kind::Folder);
   std::vector<FolderRow> rows;
-  rows.push_back(FolderRow{"/", "/", 0, true, folder == "/"});
-  std::string path;
+  const std::string root = rootOf(folder);
+  rows.push_back(FolderRow{root, root, 0, true, folder == root});
+  // The root's own "/" comes back before each name.
+  std::string path = root.substr(0, root.size() - 1);
   int depth = 0;
-  std::string_view rest = std::string_view(folder).substr(1);
+  std::string_view rest = std::string_view(folder).substr(std::min(root.size(), folder.size()));
   while (!rest.empty()) {
     std::size_t slash = rest.find('/');
     std::string name(rest.substr(0, slash));
@@ -208,6 +220,23 @@ std::vector<FolderRow> folderRows(const std::string& folder) {
   for (const std::string& child : children)
     rows.push_back(FolderRow{child, childPath(folder, child), depth + 1, false, false});
   return rows;
+}
+
+// The home folder comes second, or stands for the first drive when it is that drive.
+static std::vector<Drive> withHomeFolder(std::vector<Drive> drives, const std::string& homeFolder) {
+  if (!homeFolder.empty()) {
+    std::string home = normalFolderPath(homeFolder);
+    auto same = std::find_if(drives.begin(), drives.end(),
+                             [&](const Drive& drive) { return drive.path == home; });
+    Drive homeDrive{home, home + "  (home folder)"};
+    if (same == drives.begin()) {
+      *same = homeDrive;  // the home folder is the root
+    } else {
+      if (same != drives.end()) drives.erase(same);
+      drives.insert(drives.begin() + 1, homeDrive);
+    }
+  }
+  return drives;
 }
 
 std::vector<Drive> drivesFromMountTable(std::string_view mountTable,
@@ -226,22 +255,19 @@ std::vector<Drive> drivesFromMountTable(std::string_view mountTable,
   }
   std::vector<Drive> drives;
   for (const std::string& point : points) drives.push_back(Drive{point, point});
-  if (!homeFolder.empty()) {
-    std::string home = normalFolderPath(homeFolder);
-    auto same = std::find_if(drives.begin(), drives.end(),
-                             [&](const Drive& drive) { return drive.path == home; });
-    Drive homeDrive{home, home + "  (home folder)"};
-    if (same == drives.begin()) {
-      *same = homeDrive;  // the home folder is the root
-    } else {
-      if (same != drives.end()) drives.erase(same);
-      drives.insert(drives.begin() + 1, homeDrive);
-    }
-  }
-  return drives;
+  return withHomeFolder(std::move(drives), homeFolder);
+}
+
+std::vector<Drive> drivesFromLetters(const std::vector<std::string>& roots,
+                                     const std::string& homeFolder) {
+  std::vector<Drive> drives;
+  for (const std::string& root : roots) drives.push_back(Drive{root, root.substr(0, 2)});
+  return withHomeFolder(std::move(drives), homeFolder);
 }
 
 std::vector<Drive> mountedDrives(const std::string& homeFolder) {
+  const std::vector<std::string> letters = platform::driveLetterRoots();
+  if (!letters.empty()) return drivesFromLetters(letters, homeFolder);
   std::ifstream file("/proc/self/mounts");
   std::stringstream text;
   text << file.rdbuf();

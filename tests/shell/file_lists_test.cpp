@@ -57,7 +57,7 @@ TEST(FileLists, ListVisibleMatchingFilesInCaseInsensitiveOrder) {
 
 TEST(FileLists, FolderRowsShowTheAncestorsThenTheSubfolders) {
   TempDir dir;
-  std::string current = dir.file("work");
+  const std::string current = normalFolderPath(dir.file("work"));
   for (const char* sub : {"work/b", "work/Alpha", "work/.git", "work/c, d"})
     std::filesystem::create_directories(dir.file(sub));
   writeFile(dir.file("work/file"), "x");
@@ -65,7 +65,7 @@ TEST(FileLists, FolderRowsShowTheAncestorsThenTheSubfolders) {
   std::vector<FolderRow> rows = folderRows(current);
   std::vector<std::string> names;
   for (const FolderRow& row : rows) names.push_back(row.name);
-  std::vector<std::string> expected{"/"};
+  std::vector<std::string> expected{rootOf(current)};
   for (const auto& part : std::filesystem::path(current).relative_path()) expected.push_back(part);
   std::size_t ancestors = expected.size();
   expected.insert(expected.end(), {"Alpha", "b", "c, d"});
@@ -88,6 +88,13 @@ TEST(FileLists, NormalFolderPaths) {
   EXPECT_EQ(normalFolderPath("/a/b/"), "/a/b");
   EXPECT_EQ(normalFolderPath("/a/./b/../c//"), "/a/c");
   EXPECT_EQ(normalFolderPath("//"), "/");
+  // Drive letters (Windows), whatever system the folder lists run on.
+  EXPECT_EQ(normalFolderPath("C:/"), "C:/");
+  EXPECT_EQ(normalFolderPath("C:/a/b/"), "C:/a/b");
+  EXPECT_EQ(normalFolderPath("d:/a/./b/../c//"), "d:/a/c");
+  EXPECT_EQ(rootOf("C:/a/b"), "C:/");
+  EXPECT_EQ(rootOf("/C:/a"), "/");
+  EXPECT_EQ(rootOf("1:/a"), "/");
 }
 
 TEST(Drives, MountedFileSystemsAndTheHomeFolder) {
@@ -125,6 +132,25 @@ TEST(Drives, MountedFileSystemsAndTheHomeFolder) {
   for (const Case& c : cases) EXPECT_EQ(driveOf(c.folder, drives), c.drive) << c.folder;
   EXPECT_EQ(driveOf("/x", {}), -1);
   EXPECT_FALSE(mountedDrives("/").empty());
+}
+
+TEST(Drives, DriveLettersAndTheHomeFolder) {
+  std::vector<Drive> drives = drivesFromLetters({"C:/", "D:/", "E:/"}, "C:/Users/Ana/");
+  std::vector<std::string> paths, labels;
+  for (const Drive& drive : drives) {
+    paths.push_back(drive.path);
+    labels.push_back(drive.label);
+  }
+  EXPECT_EQ(paths, (std::vector<std::string>{"C:/", "C:/Users/Ana", "D:/", "E:/"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"C:", "C:/Users/Ana  (home folder)", "D:", "E:"}));
+  struct Case {
+    const char* folder;
+    int drive;
+  };
+  const Case cases[] = {{"C:/", 0},          {"C:/Windows", 0}, {"C:/Users/Ana/plans", 1},
+                        {"C:/Users/Anabel", 0}, {"D:/", 2},        {"E:/x/y", 3},
+                        {"F:/x", 0}};
+  for (const Case& c : cases) EXPECT_EQ(driveOf(c.folder, drives), c.drive) << c.folder;
 }
 
 }  // namespace

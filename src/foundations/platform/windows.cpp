@@ -132,6 +132,14 @@ void preferHugePages(void*, std::size_t) {
   // Large pages on Windows need a privilege translators' accounts do not have.
 }
 
+std::vector<std::string> driveLetterRoots() {
+  std::vector<std::string> roots;
+  const DWORD letters = ::GetLogicalDrives();
+  for (int i = 0; i < 26; ++i)
+    if (letters & (DWORD{1} << i)) roots.push_back(std::string(1, static_cast<char>('A' + i)) + ":/");
+  return roots;
+}
+
 std::vector<std::string> commandLineArguments(int argc, char** argv) {
   int count = 0;
   wchar_t** wideArgs = ::CommandLineToArgvW(::GetCommandLineW(), &count);

@@ -62,6 +62,10 @@ void releaseMemory(void* memory, std::size_t size);
 // Asks the system (a wish only) to back the range with huge pages.
 void preferHugePages(void* start, std::size_t size);
 
+// The roots of the drive letters in use, "C:/" and on (Windows); none elsewhere, where file
+// systems are mounted under "/".
+std::vector<std::string> driveLetterRoots();
+
 // The program's arguments in UTF-8; on Windows read from the wide command line, so that names
 // outside the system's code page arrive whole.
 std::vector<std::string> commandLineArguments(int argc, char** argv);

@@ -16,9 +16,12 @@ bool matchesPattern(std::string_view name, std::string_view pattern);
 // to case. Throws lexdraft::Error naming the folder when it cannot be read.
 std::vector<std::string> listMatchingFiles(const std::string& folder, std::string_view pattern);
 
-// A folder path as the folder lists report it: absolute, without "." or ".." and without a
-// trailing "/" except at the root.
+// A folder path as the folder lists report it: absolute, with "/" between folders, without "."
+// or ".." and without a trailing "/" except at the root ("/", or "C:/" on Windows).
 std::string normalFolderPath(const std::string& path);
+
+// The root a folder path starts from: "C:/" for a path on a drive letter, otherwise "/".
+std::string rootOf(std::string_view folder);
 
 // True when the folder exists and its entries can be read.
 bool canShowFolder(const std::string& folder);
@@ -47,6 +50,11 @@ struct Drive {
 // such as proc, sysfs or cgroup left out) and the home folder. mountTable is the text of
 // /proc/self/mounts.
 std::vector<Drive> drivesFromMountTable(std::string_view mountTable, const std::string& homeFolder);
+
+// The drives of a system with drive letters: each root ("C:/") under its letter ("C:"), and the
+// home folder second.
+std::vector<Drive> drivesFromLetters(const std::vector<std::string>& roots,
+                                     const std::string& homeFolder);
 
 // The drives of this machine.
 std::vector<Drive> mountedDrives(const std::string& homeFolder);
