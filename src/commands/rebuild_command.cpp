@@ -133,13 +133,13 @@ CommandOutcome reconstructSelection(const std::string& folder,
     std::shared_ptr<TextLookup> texts;
     PairNames names;
     if (fromXliff) {
-      // The whole file is read first: XML that does not parse stops the entry before anything
-      // is written.
+      // The whole file is checked first: XML that does not parse stops the entry before anything
+      // is written. It is read again as the drawing is joined, keeping one unit at a time.
       entryUi.appendLog(textFilePath + "\r\n");
-      XliffDocument document = readXliff(textFilePath);
-      names = xliffNamesFor(textFilePath, document.skeletonHref, settings.skeletonFile,
+      const XliffHead head = checkXliff(textFilePath);
+      names = xliffNamesFor(textFilePath, head.skeletonHref, settings.skeletonFile,
                             settings.targetDrawing);
-      texts = std::make_shared<XliffTexts>(std::move(document), textFilePath);
+      texts = std::make_shared<XliffTexts>(textFilePath);
     } else {
       names = pairNamesFor(textFilePath, settings.skeletonFile, settings.targetDrawing);
       entryUi.appendLog(names.textFilePath + "\r\n");

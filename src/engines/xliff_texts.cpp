@@ -44,21 +44,38 @@ std::string joinedProblems(const std::vector<CodeProblem>& problems) {
 
 }  // namespace
 
-XliffTexts::XliffTexts(XliffDocument document, std::string path)
-    : document_(std::move(document)), path_(std::move(path)) {}
+XliffTexts::XliffTexts(std::string path) : path_(std::move(path)), units_(path_) {}
 
 bool XliffTexts::find(std::u16string_view characters, std::u16string& text) {
   text.clear();
   stretches_.clear();
   std::uint64_t number = 0;
-  auto unit = unitNumber(characters, number) ? document_.units.find(number) : document_.units.end();
-  if (unit == document_.units.end()) {
+  TranslatedUnit found;
+  bool there = false;
+  if (unitNumber(characters, number)) {
+    if (auto waiting = waiting_.find(number); waiting != waiting_.end()) {
+      found = std::move(waiting->second);
+      waiting_.erase(waiting);
+      there = true;
+    }
+    TranslatedUnit read;
+    while (!there && !ended_) {
+      if (!units_.next(read)) {
+        ended_ = true;
+      } else if (read.id == number) {
+        found = std::move(read);
+        there = true;
+      } else {
+        waiting_.emplace(read.id, std::move(read));
+      }
+    }
+  }
+  if (!there) {
     std::string identifier = "##";
     for (char16_t c : characters) identifier.push_back(c < 0x80 ? static_cast<char>(c) : '?');
     report_.missing.push_back(identifier + "##");
     return false;
   }
-  const TranslatedUnit& found = unit->second;
   const bool usable = found.status == TargetStatus::Present && found.problems.empty();
   if (!usable && reported_.insert(found.id).second) {
     std::string reason = found.status == TargetStatus::Present ? joinedProblems(found.problems)

@@ -261,14 +261,16 @@ INSTANTIATE_TEST_SUITE_P(BothVersions, XliffRoundTrip,
                            return info.param == XliffVersion::V1_2 ? "Xliff12" : "Xliff21";
                          });
 
-// A file that is no XLIFF, or no XML at all, fails with the parser's line and writes nothing.
+// A file that is no XLIFF, or no XML at all, fails with the line of its first fault and writes
+// nothing.
 TEST(XliffRebuild, BadFilesFailBeforeAnythingIsWritten) {
   struct Case {
     const char* bytes;
     const char* cause;
   };
   const Case cases[] = {
-      {"<?xml version=\"1.0\"?>\n<xliff version=\"1.2\">\n<file>\n</xliff>\n",
+      {"<?xml version=\"1.0\"?>\n<xliff version=\"1.2\" "
+       "xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n<file>\n</xliff>\n",
        "plan.xlf, line 4: the XML does not parse"},
       {"<?xml version=\"1.0\"?>\n<html/>\n", "plan.xlf, line 2: neither XLIFF 1.2 nor XLIFF 2.1"},
   };

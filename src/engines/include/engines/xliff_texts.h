@@ -1,8 +1,10 @@
 // The translated texts of an XLIFF file for re-construction, looked up by the skeleton's
-// identifiers: identifier ##000007## is unit 7.
+// identifiers: identifier ##000007## is unit 7. The file is read on as the lookups go: units in
+// the skeleton's order take the memory of one; a unit read before it is asked for waits in memory.
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,8 +18,8 @@ namespace lexdraft {
 
 class XliffTexts final : public TextLookup {
  public:
-  // path names the file in reports.
-  XliffTexts(XliffDocument document, std::string path);
+  // Reads the file at path, which checkXliff has found readable.
+  explicit XliffTexts(std::string path);
 
   // A unit's target, its codes as the drawing writes them. A unit without a target, with an empty
   // one, or whose target's codes differ from its source's gives its source instead, and is
@@ -29,8 +31,10 @@ class XliffTexts final : public TextLookup {
   TextFileReport takeReport() override;
 
  private:
-  XliffDocument document_;
   std::string path_;
+  XliffUnitReader units_;
+  std::map<std::uint64_t, TranslatedUnit> waiting_;  // read, not yet asked for
+  bool ended_ = false;
   std::vector<std::pair<std::size_t, std::size_t>> stretches_;
   std::set<std::uint64_t> reported_;
   TextFileReport report_;
