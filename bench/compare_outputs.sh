@@ -6,6 +6,7 @@
 # generated drawings (two text-heavy), copied to a scratch folder first:
 #   extract (default options), then rebuild of the untranslated pair;
 #   extract --other --coordinates, then rebuild --font Arial of that pair;
+#   extract --format xliff, then rebuild of the XLIFF file;
 #   count (default options), count --count-numbers --other, count --json.
 # Each run keeps its exit status, standard output, standard error and every file it wrote
 # (pair files, .bak, .dxf); a drawing the tool refuses must fail the same way.
@@ -69,21 +70,21 @@ while IFS= read -r -d '' drawing; do
   record=$out/$rel
   count=$((count + 1))
   work=$scratch/work
-  for variant in default all; do
+  for variant in default all xliff; do
     rm -rf "$work" && mkdir -p "$work"
     cp "$drawing" "$work/$name"
-    if [ $variant = default ]; then
-      run "$work" "$lexdraft" extract --yes "$name"
-    else
-      run "$work" "$lexdraft" extract --yes --other --coordinates "$name"
-    fi
+    case $variant in
+      default) run "$work" "$lexdraft" extract --yes "$name" ;;
+      all) run "$work" "$lexdraft" extract --yes --other --coordinates "$name" ;;
+      xliff) run "$work" "$lexdraft" extract --yes --format xliff "$name" ;;
+    esac
     for f in stdout.txt stderr.txt status.txt; do mv "$work/$f" "$work/extract-$f"; done
-    if [ -f "$work/$base-trans1.txt" ]; then
-      if [ $variant = default ]; then
-        run "$work" "$lexdraft" rebuild --yes "$base-trans1.txt"
-      else
-        run "$work" "$lexdraft" rebuild --yes --font Arial "$base-trans1.txt"
-      fi
+    if [ -f "$work/$base-trans1.txt" ] || [ -f "$work/$base.xlf" ]; then
+      case $variant in
+        default) run "$work" "$lexdraft" rebuild --yes "$base-trans1.txt" ;;
+        all) run "$work" "$lexdraft" rebuild --yes --font Arial "$base-trans1.txt" ;;
+        xliff) run "$work" "$lexdraft" rebuild --yes "$base.xlf" ;;
+      esac
       for f in stdout.txt stderr.txt status.txt; do mv "$work/$f" "$work/rebuild-$f"; done
     fi
     keep "$work" "$record/$variant" "$name"

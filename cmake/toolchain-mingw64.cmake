@@ -21,8 +21,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# CLI11 is headers only: the build machine's copy serves Windows too.
-set(CLI11_DIR /usr/share/cmake/CLI11 CACHE PATH "")
+# CLI11 is headers only: scripts/build-windows.sh copies the build machine's into the prefix, so
+# that no include folder of the build machine's own comes into the Windows build.
+set(CLI11_DIR "${LEXDRAFT_WINDOWS_PREFIX}/share/cmake/CLI11" CACHE PATH "")
 
 # pkg-config answers with the Windows ICU's flags.
 set(ENV{PKG_CONFIG_LIBDIR} "${LEXDRAFT_WINDOWS_PREFIX}/lib/pkgconfig")

@@ -189,6 +189,10 @@ fi
 # ---- 6. Lexdraft itself; the desktop program when Qt is there
 if [ -n "$only_stage" ] && [ "$only_stage" != lexdraft ]; then exit 0; fi
 begin_stage lexdraft
+# CLI11 (headers only) beside the other libraries: its package file finds its headers there.
+mkdir -p "$prefix/share/cmake" "$prefix/include"
+cp -r /usr/share/cmake/CLI11 "$prefix/share/cmake/"
+cp -r /usr/include/CLI "$prefix/include/"
 build_dir="${LEXDRAFT_WINDOWS_BUILD_DIR:-$repo/build-windows}"
 gui=OFF
 [ -f "$cache/stamps/qt" ] && gui=ON

@@ -44,8 +44,11 @@ for target in "${targets[@]}"; do
     limit=(-max_total_time="$seconds")
     echo "== $target: fuzzing for ${seconds}s"
   fi
-  # Seeds: the small real drawings (large ones slow every run down).
-  if [ -d "$shared_corpus" ] && [ -z "$(ls -A "$work")" ]; then
+  # Seeds: a target's own (fuzz/seeds/<target>/), else the small real drawings (large ones slow
+  # every run down).
+  if [ -d "fuzz/seeds/$target" ] && [ -z "$(ls -A "$work")" ]; then
+    cp fuzz/seeds/"$target"/* "$work"/
+  elif [ -d "$shared_corpus" ] && [ -z "$(ls -A "$work")" ]; then
     find "$shared_corpus" -name '*.dxf' -size -200k -exec cp {} "$work"/ \;
   fi
   log="build-fuzz/$target.log"
