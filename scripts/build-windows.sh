@@ -10,7 +10,7 @@
 # is reused: each finished stage leaves a stamp there, so a stopped run goes on where it stopped.
 #
 #   LEXDRAFT_WINDOWS_CACHE=DIR  the cache (default ~/.cache/lexdraft-windows)
-#   LEXDRAFT_WINDOWS_UNTIL=S    stop after stage S (packages, sources, icu-native, icu, qt,
+#   LEXDRAFT_WINDOWS_UNTIL=S    stop after stage S (packages, sources, icu-native, icu, icu-data, qt,
 #                               pugixml, googletest, lexdraft)
 #   LEXDRAFT_WINDOWS_ONLY=S     run only stage S (its inputs must be there), e.g. qt beside icu
 #   LEXDRAFT_WINDOWS_TESTS=1    also run the core and command-line tests under wine after the build
@@ -137,6 +137,23 @@ if ! done_stage icu; then
     # The data archive goes to bin/ without the lib prefix of the others; the linker looks in lib/.
     cp lib/sicudt.a "$prefix/lib/libsicudt.a")
   finish_stage icu
+fi
+# ICU's data, trimmed to what Lexdraft reads: the converters and their aliases (character
+# properties and case folding are built into the common library). 31 MB of data become 5 MB in
+# each program.
+if ! done_stage icu-data; then
+  begin_stage icu-data
+  icu_tool() { LD_LIBRARY_PATH="$cache/icu-native/lib" "$cache/icu-native/bin/$1" "${@:2}"; }
+  full=$(ls "$cache"/icu-mingw/data/out/tmp/icudt*.dat | head -n 1)
+  trimmed="$cache/icu-data"
+  rm -rf "$trimmed" && mkdir -p "$trimmed"
+  icu_tool icupkg -l "$full" | grep -v -E '\.cnv$|^cnvalias\.icu$' >"$trimmed/dropped.lst"
+  logged icu-data icu_tool icupkg -r "$trimmed/dropped.lst" "$full" "$trimmed/$(basename "$full")"
+  logged icu-data icu_tool genccode -a gcc-mingw64 -d "$trimmed" "$trimmed/$(basename "$full")"
+  logged icu-data $host-gcc-posix -c -o "$trimmed/data.o" "$trimmed"/*.S
+  rm -f "$prefix/lib/libsicudt.a"
+  logged icu-data $host-ar rcs "$prefix/lib/libsicudt.a" "$trimmed/data.o"
+  finish_stage icu-data
 fi
 # The static libraries are named libsicu*.a on Windows; pkg-config names them -licuuc -licudt.
 if [ -f "$prefix/lib/libsicuuc.a" ]; then
