@@ -149,7 +149,10 @@ if ! done_stage icu-data; then
   rm -rf "$trimmed" && mkdir -p "$trimmed"
   icu_tool icupkg -l "$full" | grep -v -E '\.cnv$|^cnvalias\.icu$' >"$trimmed/dropped.lst"
   logged icu-data icu_tool icupkg -r "$trimmed/dropped.lst" "$full" "$trimmed/$(basename "$full")"
-  logged icu-data icu_tool genccode -a gcc-mingw64 -d "$trimmed" "$trimmed/$(basename "$full")"
+  # The library looks the data up by its entry name: icudt72, without the l of little-endian.
+  entry=$(basename "$full" .dat)
+  logged icu-data icu_tool genccode -a gcc-mingw64 -e "${entry%l}" -d "$trimmed" \
+    "$trimmed/$(basename "$full")"
   logged icu-data $host-gcc-posix -c -o "$trimmed/data.o" "$trimmed"/*.S
   rm -f "$prefix/lib/libsicudt.a"
   logged icu-data $host-ar rcs "$prefix/lib/libsicudt.a" "$trimmed/data.o"
