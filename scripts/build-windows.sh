@@ -167,17 +167,25 @@ fi
 # Windows platform plugin, Test); Debian's Qt of the same version supplies the host tools.
 if ! done_stage qt; then
   begin_stage qt
-  [ -f "$cache/qt-mingw/build.ninja" ] ||
-    logged qt low cmake -S "$qt_src" -B "$cache/qt-mingw" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-mingw64.cmake" -DLEXDRAFT_WINDOWS_PREFIX="$prefix" \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_vulkan=OFF \
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
-    -DFEATURE_printsupport=OFF -DFEATURE_icu=OFF -DFEATURE_system_zlib=OFF \
-    -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
-    -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_system_doubleconversion=OFF
+  # Debian's source leaves out the WinTab headers of tablet support: without tablets. The
+  # configuration is made again whenever these settings change.
+  qt_settings=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-mingw64.cmake"
+    -DLEXDRAFT_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix"
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_vulkan=OFF
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+    -DFEATURE_printsupport=OFF -DFEATURE_icu=OFF -DFEATURE_tabletevent=OFF
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+    -DFEATURE_system_doubleconversion=OFF)
+  mkdir -p "$cache/qt-mingw"
+  if [ ! -f "$cache/qt-mingw/build.ninja" ] ||
+      [ "$(cat "$cache/qt-mingw/lexdraft-settings" 2>/dev/null)" != "${qt_settings[*]}" ]; then
+    logged qt low cmake -S "$qt_src" -B "$cache/qt-mingw" -G Ninja "${qt_settings[@]}"
+    echo "${qt_settings[*]}" >"$cache/qt-mingw/lexdraft-settings"
+  fi
   logged qt low cmake --build "$cache/qt-mingw" -j"$jobs"
   logged qt cmake --install "$cache/qt-mingw"
   finish_stage qt

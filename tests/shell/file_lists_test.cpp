@@ -66,7 +66,8 @@ TEST(FileLists, FolderRowsShowTheAncestorsThenTheSubfolders) {
   std::vector<std::string> names;
   for (const FolderRow& row : rows) names.push_back(row.name);
   std::vector<std::string> expected{rootOf(current)};
-  for (const auto& part : std::filesystem::path(current).relative_path()) expected.push_back(part);
+  for (const auto& part : std::filesystem::path(current).relative_path())
+    expected.push_back(part.string());
   std::size_t ancestors = expected.size();
   expected.insert(expected.end(), {"Alpha", "b", "c, d"});
   EXPECT_EQ(names, expected);
