@@ -15,15 +15,8 @@ namespace {
 
 // Every piece as one line, or the fault as the last line.
 std::vector<std::string> piecesOf(std::string_view xml, std::size_t size) {
-  std::size_t at = 0;
   XmlPieceReader reader(
-      [&](char* into, std::size_t room) {
-        const std::size_t n = std::min({room, size, xml.size() - at});
-        std::copy_n(xml.data() + at, n, into);
-        at += n;
-        return n;
-      },
-      "t.xlf",
+      XmlPieceReader::sourceOf(xml, size), "t.xlf",
       [](std::string_view name, const std::vector<std::string>& open) {
         return (name == "unit" || name == "trans-unit") && !open.empty();
       });

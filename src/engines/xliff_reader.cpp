@@ -360,14 +360,7 @@ XliffUnitReader::XliffUnitReader(const std::string& path) : path_(path) {
 
 XliffUnitReader::XliffUnitReader(std::string bytes, const std::string& path)
     : path_(path), bytes_(std::move(bytes)) {
-  reader_ = std::make_unique<Reader>(
-      [this](char* into, std::size_t room) {
-        const std::size_t n = std::min(room, bytes_.size() - bytesRead_);
-        std::copy_n(bytes_.data() + bytesRead_, n, into);
-        bytesRead_ += n;
-        return n;
-      },
-      path_);
+  reader_ = std::make_unique<Reader>(XmlPieceReader::sourceOf(bytes_), path_);
 }
 
 XliffUnitReader::~XliffUnitReader() {

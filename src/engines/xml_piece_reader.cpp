@@ -13,6 +13,15 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
+XmlPieceReader::Source XmlPieceReader::sourceOf(std::string_view bytes, std::size_t most) {
+  return [bytes, most, at = std::size_t{0}](char* into, std::size_t room) mutable {
+    const std::size_t n = std::min({room, most, bytes.size() - at});
+    std::copy_n(bytes.data() + at, n, into);
+    at += n;
+    return n;
+  };
+}
+
 XmlPieceReader::XmlPieceReader(Source source, std::string path, Picks picks)
     : source_(std::move(source)), path_(std::move(path)), picks_(std::move(picks)) {}
 

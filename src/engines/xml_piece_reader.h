@@ -32,6 +32,9 @@ class XmlPieceReader {
     std::uint64_t line = 0;    // where the piece starts
   };
 
+  // Bytes already in memory, handed out at most `most` at a time; they must outlive the source.
+  static Source sourceOf(std::string_view bytes, std::size_t most = SIZE_MAX);
+
   // path names the document in errors.
   XmlPieceReader(Source source, std::string path, Picks picks);
 
@@ -39,8 +42,8 @@ class XmlPieceReader {
   // and "the XML does not parse: ..." for markup that is cut short or tags that do not pair up.
   bool next(Piece& piece);
 
-  // The start tags of the elements around the piece last read (an element's own start tag
-  // excluded), outermost first.
+  // The start tags of the elements open after the piece last read, outermost first: for a start
+  // tag, its own is the last; for an element read whole, the ones around it.
   const std::vector<std::string>& openTags() const { return openTags_; }
   const std::vector<std::string>& openNames() const { return openNames_; }
 

@@ -28,15 +28,8 @@ std::string file12(const std::string& units) {
 // Everything the piece reader gives, as one line per piece, with pieces of the file `size` bytes
 // long.
 std::vector<std::string> piecesOf(const std::string& xml, std::size_t size) {
-  std::size_t at = 0;
   XmlPieceReader reader(
-      [&](char* into, std::size_t room) {
-        const std::size_t n = std::min({room, size, xml.size() - at});
-        std::copy_n(xml.data() + at, n, into);
-        at += n;
-        return n;
-      },
-      "t.xml",
+      XmlPieceReader::sourceOf(xml, size), "t.xml",
       [](std::string_view name, const std::vector<std::string>&) { return name == "unit"; });
   std::vector<std::string> pieces;
   XmlPieceReader::Piece piece;

@@ -80,7 +80,6 @@ class XliffUnitReader {
   std::string path_;
   std::FILE* file_ = nullptr;
   std::string bytes_;
-  std::size_t bytesRead_ = 0;
   std::unique_ptr<Reader> reader_;
 };
 
