@@ -35,6 +35,11 @@ class LineBuffer {
     end_ += 2;
     if (end_ >= kBlock) flush();
   }
+  // Keeps n bytes written at room(n) that end with a line end.
+  void advanceLines(std::size_t n) {
+    end_ += n;
+    if (end_ >= kBlock) flush();
+  }
   void writeLine(std::string_view bytes) {
     append(bytes);
     endLine();

@@ -8,6 +8,7 @@
 
 #include "foundations/codecs.h"
 #include "foundations/error.h"
+#include "foundations/utf16_search.h"
 #include "foundations/utf8.h"
 
 namespace lexdraft {
@@ -34,13 +35,18 @@ void appendText(const MergeContext& context, std::u16string_view text, std::stri
   // Most drawing lines are short and ASCII, which every version writes as it is: copy that run.
   const bool latin1 = writesLatin1Bytes(context);
   const char16_t limit = latin1 ? 0x100 : 0x80;
+  const std::size_t n = text.size();
+  const std::size_t start = out.size();
+  out.resize(start + n);
+  char* const dst = out.data() + start;
   std::size_t i = 0;
-  for (; i < text.size(); ++i) {
+  for (; i < n; ++i) {
     char16_t u = text[i];
     if (static_cast<char16_t>(u - 1) >= limit - 1) break;  // NUL, or beyond the copied range
-    out.push_back(static_cast<char>(u));
+    dst[i] = static_cast<char>(u);
   }
-  if (i == text.size()) return;
+  out.resize(start + i);
+  if (i == n) return;
   if (isUtf8Version(context.ver)) {
     appendEncodedDrawingText(text.substr(i), context.ver, context.ansi, out);
   } else if (latin1) {
@@ -60,9 +66,9 @@ void appendMarkerCharacters(const MergeContext& context, std::u16string_view tex
     return;
   }
   for (;;) {
-    std::size_t nul = text.find(u'\0');
+    std::size_t nul = findUnit(text, 0, u'\0');
     appendEncodedDrawingText(text.substr(0, nul), context.ver, context.ansi, out);
-    if (nul == std::u16string_view::npos) return;
+    if (nul == text.size()) return;
     text.remove_prefix(nul + 1);
   }
 }

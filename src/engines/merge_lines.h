@@ -45,27 +45,48 @@ bool appendPlainLine(const MergeContext& context, std::u16string_view line, Line
 void mergeLine(MergeState& state, const MergeContext& context, TextLookup& texts,
                std::u16string_view line, std::string& out);
 
-template <class OnLine>
-void mergeLines(UnicodeLineReader& skeleton, TextLookup& texts, const MergeContext& context,
-                LineBuffer& intermediate, OnLine&& onLine) {
-  MergeState state;
-  std::string out;
-  std::u16string_view line;
-  const bool styleFonts = !context.styleFontFile.empty();
-  while (skeleton.next(line)) {
+// Merges skeleton lines one at a time, in order.
+class SkeletonLineMerge {
+ public:
+  SkeletonLineMerge(TextLookup& texts, const MergeContext& context)
+      : texts_(texts), context_(context), styleFonts_(!context.styleFontFile.empty()) {}
+  SkeletonLineMerge(const SkeletonLineMerge&) = delete;
+  SkeletonLineMerge& operator=(const SkeletonLineMerge&) = delete;
+
+  template <class OnLine>
+  void merge(std::u16string_view line, LineBuffer& intermediate, OnLine&& onLine) {
     const std::size_t start = intermediate.size();
-    out.clear();
-    if (styleFonts && appendTextStyleFont(state, context, line, out)) {
-      intermediate.append(out);
-    } else if (!appendPlainLine(context, line, intermediate)) {
-      out.clear();
-      mergeLine(state, context, texts, line, out);
-      intermediate.append(out);
+    out_.clear();
+    if (styleFonts_ && appendTextStyleFont(state_, context_, line, out_)) {
+      intermediate.append(out_);
+    } else if (!appendPlainLine(context_, line, intermediate)) {
+      out_.clear();
+      mergeLine(state_, context_, texts_, line, out_);
+      intermediate.append(out_);
     }
     onLine(intermediate.since(start), start);
     intermediate.endLine();
   }
-  if (context.fontChanges) context.fontChanges->textStyles += state.textStyles.stylesMet();
+  // After the last line.
+  void finish() {
+    if (context_.fontChanges) context_.fontChanges->textStyles += state_.textStyles.stylesMet();
+  }
+
+ private:
+  TextLookup& texts_;
+  const MergeContext& context_;
+  const bool styleFonts_;
+  MergeState state_;
+  std::string out_;
+};
+
+template <class OnLine>
+void mergeLines(UnicodeLineReader& skeleton, TextLookup& texts, const MergeContext& context,
+                LineBuffer& intermediate, OnLine&& onLine) {
+  SkeletonLineMerge merge(texts, context);
+  std::u16string_view line;
+  while (skeleton.next(line)) merge.merge(line, intermediate, onLine);
+  merge.finish();
 }
 
 }  // namespace lexdraft

@@ -2,6 +2,7 @@
 
 #include "line_buffer.h"
 #include "merge_lines.h"
+#include "plain_line_runs.h"
 #include "resplit_lines.h"
 
 namespace lexdraft {
@@ -38,17 +39,40 @@ TextFileReport rebuildInOnePass(UnicodeLineReader& skeleton, TextLookup& texts,
     runStart = kNoRun;
   };
   intermediateLines.setBeforeFlush([&] { takeOverRun(intermediateLines.size()); });
-  mergeLines(skeleton, texts, context, intermediateLines,
-             [&](std::string_view line, std::size_t start) {
-               if (resplitCopiesUnchanged(resplitState, resplitTarget, line)) {
-                 if (runStart == kNoRun) runStart = start;
-                 return;
-               }
-               takeOverRun(start);
-               forEachLineReadBack(line, [&](std::string_view readBack) {
-                 resplitLine(resplitState, resplitTarget, readBack);
-               });
-             });
+  auto resplit = [&](std::string_view line, std::size_t start) {
+    if (resplitCopiesUnchanged(resplitState, resplitTarget, line)) {
+      if (runStart == kNoRun) runStart = start;
+      return;
+    }
+    takeOverRun(start);
+    forEachLineReadBack(line, [&](std::string_view readBack) {
+      resplitLine(resplitState, resplitTarget, readBack);
+    });
+  };
+  // Lines both steps copy unchanged are taken in blocks; text styles given a new font file must
+  // see every line.
+  const bool takesBlocks = resplitTarget.asciiAsIs && context.styleFontFile.empty();
+  constexpr std::size_t kMaxBlock = 32 << 10;
+  SkeletonLineMerge merge(texts, context);
+  std::u16string_view line;
+  for (;;) {
+    if (takesBlocks && !resplitState.held1 && !resplitState.held3) {
+      std::u16string_view block = skeleton.bufferedLines().substr(0, kMaxBlock);
+      if (!block.empty()) {
+        const std::size_t start = intermediateLines.size();
+        PlainLineRun run = takePlainLines(block, intermediateLines.room(block.size()), resplitState);
+        if (run.lines > 0) {
+          skeleton.skipLines(run.units, run.lines);
+          if (runStart == kNoRun) runStart = start;
+          intermediateLines.advanceLines(run.units);
+          continue;
+        }
+      }
+    }
+    if (!skeleton.next(line)) break;
+    merge.merge(line, intermediateLines, resplit);
+  }
+  merge.finish();
   intermediateLines.flush();
   intermediate.commit();
   resplitTarget.target.flush();

@@ -10,6 +10,7 @@
 
 #include "foundations/byte_chunks.h"
 #include "foundations/codecs.h"
+#include "foundations/utf8.h"
 
 namespace lexdraft {
 namespace {
@@ -56,6 +57,7 @@ bool hasNonSpace(View<Char> s) {
 
 template <class Char>
 bool contains(View<Char> s, std::string_view ascii) {
+  if constexpr (std::is_same_v<Char, char>) return s.find(ascii) != View<Char>::npos;
   for (std::size_t pos = 0; pos + ascii.size() <= s.size(); ++pos)
     if (sameAt(s, pos, ascii)) return true;
   return false;
@@ -74,8 +76,10 @@ void writeValue(ResplitTarget& out, std::u16string_view text) {
   out.target.writeLine(out.encoded);
 }
 
-template <class Char>
-void writeChunks(ResplitState& state, ResplitTarget& out, View<Char> value) {
+// Cuts a long MTEXT value into chunks; writeChunk(at, length) writes the value's units from at.
+template <class Char, class WriteChunk>
+void writeChunks(ResplitState& state, ResplitTarget& out, View<Char> value,
+                 WriteChunk&& writeChunk) {
   const std::size_t n = value.size();
   state.chunkStart = 1;
   for (;;) {
@@ -92,7 +96,7 @@ void writeChunks(ResplitState& state, ResplitTarget& out, View<Char> value) {
     if (state.chunkStart + state.chunkLen > n) {
       state.chunkLen = n - state.chunkStart + 1;
       writeCode(out, "  1");
-      writeValue(out, value.substr(at, state.chunkLen));
+      writeChunk(at, state.chunkLen);
       return;
     }
     if constexpr (std::is_same_v<Char, char16_t>) {
@@ -102,7 +106,7 @@ void writeChunks(ResplitState& state, ResplitTarget& out, View<Char> value) {
       if (last >= 0xD800 && last <= 0xDBFF && after >= 0xDC00 && after <= 0xDFFF) --state.chunkLen;
     }
     writeCode(out, "  3");
-    writeValue(out, value.substr(at, state.chunkLen));
+    writeChunk(at, state.chunkLen);
     state.chunkStart += state.chunkLen;
   }
 }
@@ -158,7 +162,9 @@ void handleDecodedLine(ResplitState& state, ResplitTarget& out, View<Char> line)
       if (out.cutByBytes) {
         writeByteChunks(out, line);
       } else {
-        writeChunks(state, out, line);
+        writeChunks(state, out, line, [&](std::size_t at, std::size_t length) {
+          writeValue(out, line.substr(at, length));
+        });
       }
     } else {
       writeCode(out, "  1");
@@ -216,12 +222,68 @@ bool keepsAscii(const CodePage& ansi) {
   return ansi.encode(text) == bytes;
 }
 
+bool keepsEveryByte(const CodePage& ansi) {
+  if (!ansi.isSingleByte()) return false;
+  std::string bytes;
+  for (int b = 0; b < 0x100; ++b) bytes.push_back(static_cast<char>(b));
+  std::u16string text = ansi.decode(bytes);
+  if (text.size() != bytes.size()) return false;
+  for (char16_t u : text)
+    if (u >= 0xD800 && u <= 0xDFFF) return false;
+  return ansi.encode(text) == bytes;
+}
+
+// A UTF-8 drawing's line that comes back as it is from decoding and encoding again (well formed,
+// without NUL) and that is not cut into chunks, which count UTF-16 code units: it is handled as
+// bytes. A value longer than a chunk in bytes may be cut, so it is decoded.
+bool keepsUtf8Line(const ResplitState& state, const ResplitTarget& target, std::string_view line) {
+  if (!isUtf8Version(target.ver)) return false;
+  if (state.held1 && line.size() > kChunkLength) return false;
+  return line.find('\0') == std::string_view::npos && isValidUtf8(line);
+}
+
+// The value after an MTEXT object's "  1" in a UTF-8 drawing, as decoded (units) and as read
+// (bytes, well formed, without NUL): its chunks are cut by units and written as the bytes they
+// were read as.
+void handleUtf8TextValue(ResplitState& state, ResplitTarget& out, std::u16string_view units,
+                         std::string_view bytes) {
+  if (startsWithAcdbAnyCase(units)) state.inMText = sameAs(units, "AcDbMText");
+  if (units.size() > kChunkLength && !contains(units, "OPEN:")) {
+    // Units and bytes are walked together: every cut falls between two characters.
+    std::size_t unit = 0;
+    std::size_t byte = 0;
+    auto byteAt = [&](std::size_t wanted) {
+      while (unit < wanted) {
+        const auto lead = static_cast<unsigned char>(bytes[byte]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        unit += length == 4 ? 2 : 1;
+        byte += length;
+      }
+      return byte;
+    };
+    writeChunks(state, out, units, [&](std::size_t at, std::size_t length) {
+      const std::size_t from = byteAt(at);
+      out.target.writeLine(bytes.substr(from, byteAt(at + length) - from));
+    });
+  } else {
+    writeCode(out, "  1");
+    writeValue(out, bytes);
+  }
+  state.held1 = false;
+}
+
 // Every line but the common one; kept apart so that the common one costs a few instructions.
 [[gnu::noinline]] void resplitOtherLine(ResplitState& state, ResplitTarget& target,
                                         std::string_view line, bool plain) {
-  if (plain) {
+  if (plain || target.bytesAreCharacters || keepsUtf8Line(state, target, line)) {
     handleDecodedLine<char>(state, target, line);
   } else {
+    target.decoded.clear();
+    if (isUtf8Version(target.ver) && state.held1 && !state.held3 &&
+        line.find('\0') == std::string_view::npos && appendDecodedUtf8(line, target.decoded)) {
+      handleUtf8TextValue(state, target, target.decoded, line);
+      return;
+    }
     target.decoded.clear();
     appendDecodedDrawingText(line, target.ver, target.ansi, target.decoded);
     handleDecodedLine<char16_t>(state, target, target.decoded);
@@ -232,8 +294,10 @@ bool keepsAscii(const CodePage& ansi) {
 
 ResplitTarget resplitTargetFor(AnsiLineWriter& target, std::int32_t ver, const CodePage& ansi) {
   ResplitTarget out{
-      LineBuffer(target), ver, ansi, isUtf8Version(ver) || keepsAscii(ansi), {}, {}, false, {}, {}};
+      LineBuffer(target), ver, ansi, isUtf8Version(ver) || keepsAscii(ansi), {}, {}, false, false,
+      {}, {}};
   out.cutByBytes = !isUtf8Version(ver) && ansi.isMultiByte();
+  out.bytesAreCharacters = !isUtf8Version(ver) && out.asciiAsIs && keepsEveryByte(ansi);
   return out;
 }
 

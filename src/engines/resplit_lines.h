@@ -35,6 +35,9 @@ struct ResplitTarget {
   std::u16string decoded;
   std::string encoded;
   bool cutByBytes = false;  // values are cut by the bytes of a multi-byte code page
+  // A single-byte code page whose every byte is one character that encodes back to it: lines are
+  // cut as they are, without decoding them first.
+  bool bytesAreCharacters = false;
   std::u16string widened;
   std::vector<std::size_t> cuts;
 };

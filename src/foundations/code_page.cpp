@@ -235,17 +235,22 @@ void CodePage::appendEncoded(std::u16string_view text, std::string& out) const {
       appendEncodedUtf8(text, out);
       return;
     case Impl::Kind::SingleByte: {
-      std::size_t n = text.size();
-      out.reserve(out.size() + n);
+      const std::size_t n = text.size();
+      const std::size_t start = out.size();
+      out.resize(start + n);
+      char* const first = out.data() + start;
+      char* dst = first;
+      const std::uint16_t* toByte = impl_->toByte.data();
       for (std::size_t i = 0; i < n; ++i) {
         char16_t u = text[i];
-        std::uint16_t b = impl_->toByte[u];
-        out.push_back(b ? static_cast<char>(b - 1) : '?');
+        std::uint16_t b = toByte[u];
+        *dst++ = b ? static_cast<char>(b - 1) : '?';
         // A character above U+FFFF is one character, so one "?".
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF)
           ++i;
       }
+      out.resize(start + static_cast<std::size_t>(dst - first));
       return;
     }
     case Impl::Kind::MultiByte: {

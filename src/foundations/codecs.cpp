@@ -1,5 +1,7 @@
 #include "foundations/codecs.h"
 
+#include <cstring>
+
 #include "foundations/error.h"
 #include "foundations/utf8.h"
 #include "foundations/utf16_search.h"
@@ -50,7 +52,7 @@ std::u16string decodeDrawingText(std::string_view bytes, std::int32_t ver, const
 void appendEncodedDrawingText(std::u16string_view text, std::int32_t ver, const CodePage& ansi,
                               std::string& out) {
   if (isUtf8Version(ver)) {
-    appendEncodedUtf8(text.substr(0, text.find(u'\0')), out);
+    appendEncodedUtf8(text.substr(0, findUnit(text, 0, u'\0')), out);
   } else {
     ansi.appendEncoded(text, out);
   }
@@ -116,21 +118,27 @@ std::u16string escapeNonLatin1Characters(std::u16string_view text, const CodePag
 
 void appendEscapedNonLatin1Bytes(std::u16string_view text, std::string& out) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  out.reserve(out.size() + text.size());
+  // At most seven bytes a unit: write in place, then cut to what was written.
+  const std::size_t start = out.size();
+  out.resize(start + 7 * text.size());
+  char* const first = out.data() + start;
+  char* dst = first;
   for (char16_t u : text) {
     if (u < 256) {
-      out.push_back(static_cast<char>(u));
+      *dst++ = static_cast<char>(u);
     } else {
-      char esc[7] = {'\\',
-                     'U',
-                     '+',
-                     kDigits[(u >> 12) & 0xF],
-                     kDigits[(u >> 8) & 0xF],
-                     kDigits[(u >> 4) & 0xF],
-                     kDigits[u & 0xF]};
-      out.append(esc, 7);
+      const char escape[7] = {'\\',
+                              'U',
+                              '+',
+                              kDigits[(u >> 12) & 0xF],
+                              kDigits[(u >> 8) & 0xF],
+                              kDigits[(u >> 4) & 0xF],
+                              kDigits[u & 0xF]};
+      std::memcpy(dst, escape, 7);
+      dst += 7;
     }
   }
+  out.resize(start + static_cast<std::size_t>(dst - first));
 }
 
 std::string hexByte(unsigned value) {

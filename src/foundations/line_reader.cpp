@@ -231,7 +231,7 @@ UnicodeLineReader::UnicodeLineReader(std::string path, IfMissing ifMissing)
   file_ = openForReading(path_, ifMissing == IfMissing::ReadAsEmpty, nullptr);
   eof_ = file_ == nullptr;
   if (!file_) return;
-  raw_.resize(kChunk);
+  raw_.resize(kChunk + 1);  // and the byte carried over
   readSize_ = kChunk;
   std::size_t got = readSome(file_, raw_.data(), 3, path_);
   std::string_view head(raw_.data(), got);
@@ -252,7 +252,7 @@ UnicodeLineReader::UnicodeLineReader(std::string path, IfMissing ifMissing)
     std::string carry(head);
     bool utf8 = true;
     for (;;) {
-      std::size_t n = readSome(file_, raw_.data(), raw_.size(), path_);
+      std::size_t n = readSome(file_, raw_.data(), kChunk, path_);
       carry.append(raw_.data(), n);
       std::size_t keep = n > 0 ? incompleteUtf8Tail(carry) : 0;
       std::string_view whole(carry.data(), carry.size() - keep);
@@ -282,6 +282,7 @@ void UnicodeLineReader::seek(std::uint64_t offset, std::uint64_t lineNumber) {
   bytes_.clear();
   pending_.clear();
   begin_ = 0;
+  wholeLinesEnd_ = 0;
   bufferOffset_ = offset;
   eof_ = false;
   // After a seek a few lines are wanted as a rule, and reads grow again if more are.
@@ -290,8 +291,11 @@ void UnicodeLineReader::seek(std::uint64_t offset, std::uint64_t lineNumber) {
 
 bool UnicodeLineReader::fill() {
   if (eof_) return false;
-  std::size_t got = readSome(file_, raw_.data(), readSize_, path_);
-  readSize_ = std::min(readSize_ * 2, raw_.size());
+  // UTF-16: the odd byte of a unit cut by the last read goes before this read's bytes.
+  const std::size_t carried = encoding_ == TextEncoding::Utf8 ? 0 : pending_.size();
+  if (carried) raw_[0] = pending_[0];
+  std::size_t got = readSome(file_, raw_.data() + carried, readSize_, path_);
+  readSize_ = std::min(readSize_ * 2, kChunk);
   if (got == 0) eof_ = true;
   if (encoding_ == TextEncoding::Utf8) {
     bytes_.erase(0, begin_);
@@ -300,25 +304,38 @@ bool UnicodeLineReader::fill() {
     bytes_.append(raw_.data(), got);
     return got > 0;
   }
-  std::string bytes = std::move(pending_);
-  pending_.clear();
-  bytes.append(raw_.data(), got);
-  std::size_t keep = eof_ ? 0 : bytes.size() % 2;
-  pending_.assign(bytes, bytes.size() - keep, keep);
-  bytes.resize(bytes.size() - keep);
+  std::size_t size = carried + got;
+  std::size_t keep = eof_ ? 0 : size % 2;
+  pending_.assign(raw_.data() + size - keep, keep);
+  size -= keep;
   text_.erase(0, begin_);
   bufferOffset_ += 2 * begin_;
   begin_ = 0;
-  std::size_t units = bytes.size() / 2;
-  bool big = encoding_ == TextEncoding::Utf16BE;
-  std::size_t start = text_.size();
+  const std::size_t units = size / 2;
+  const std::size_t start = text_.size();
   text_.resize(start + units);
-  for (std::size_t i = 0; i < units; ++i) {
-    auto a = static_cast<unsigned char>(bytes[2 * i]);
-    auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
-    text_[start + i] = static_cast<char16_t>(big ? (a << 8 | b) : (b << 8 | a));
+  if (encoding_ == TextEncoding::Utf16LE) {
+    std::memcpy(text_.data() + start, raw_.data(), 2 * units);
+  } else {
+    for (std::size_t i = 0; i < units; ++i) {
+      auto a = static_cast<unsigned char>(raw_[2 * i]);
+      auto b = static_cast<unsigned char>(raw_[2 * i + 1]);
+      text_[start + i] = static_cast<char16_t>(a << 8 | b);
+    }
   }
-  return got > 0 || !bytes.empty();
+  wholeLinesEnd_ = text_.size();
+  while (wholeLinesEnd_ > 0 && text_[wholeLinesEnd_ - 1] != u'\n') --wholeLinesEnd_;
+  return got > 0 || size > 0;
+}
+
+std::u16string_view UnicodeLineReader::bufferedLines() {
+  if (encoding_ == TextEncoding::Utf8 || wholeLinesEnd_ <= begin_) return {};
+  return std::u16string_view(text_).substr(begin_, wholeLinesEnd_ - begin_);
+}
+
+void UnicodeLineReader::skipLines(std::size_t units, std::uint64_t lines) {
+  begin_ += units;
+  lineNumber_ += lines;
 }
 
 bool UnicodeLineReader::atEnd() {

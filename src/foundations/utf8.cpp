@@ -48,7 +48,7 @@ std::size_t decodeOne(const unsigned char* s, std::size_t n, char32_t& cp, std::
 
 }  // namespace
 
-void appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
+bool appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();
   // No more code units than bytes: write in place, then cut to what was written.
@@ -57,6 +57,7 @@ void appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
   char16_t* const first = out.data() + start;
   char16_t* dst = first;
   std::size_t i = 0;
+  bool wellFormed = true;
   while (i < n) {
     // ASCII runs are the common case in drawings.
     while (i < n && s[i] < 0x80) *dst++ = static_cast<char16_t>(s[i++]);
@@ -67,6 +68,7 @@ void appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
     if (len == 0) {
       *dst++ = kReplacement;
       i += invalid;
+      wellFormed = false;
       continue;
     }
     if (cp >= 0x10000) {
@@ -79,15 +81,22 @@ void appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
     i += len;
   }
   out.resize(start + static_cast<std::size_t>(dst - first));
+  return wellFormed;
 }
 
 void appendEncodedUtf8(std::u16string_view text, std::string& out) {
-  std::size_t n = text.size();
-  out.reserve(out.size() + n);
+  const std::size_t n = text.size();
+  // At most three bytes a code unit (a surrogate pair's four bytes stand for two): write in
+  // place, then cut to what was written.
+  const std::size_t start = out.size();
+  out.resize(start + 3 * n);
+  char* const first = out.data() + start;
+  char* dst = first;
+  auto put = [&dst](char32_t byte) { *dst++ = static_cast<char>(byte); };
   for (std::size_t i = 0; i < n; ++i) {
     char32_t cp = text[i];
     if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
+      put(cp);
       continue;
     }
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 &&
@@ -98,19 +107,20 @@ void appendEncodedUtf8(std::u16string_view text, std::string& out) {
       cp = kReplacement;
     }
     if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      put(0xC0 | (cp >> 6));
+      put(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      put(0xE0 | (cp >> 12));
+      put(0x80 | ((cp >> 6) & 0x3F));
+      put(0x80 | (cp & 0x3F));
     } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      put(0xF0 | (cp >> 18));
+      put(0x80 | ((cp >> 12) & 0x3F));
+      put(0x80 | ((cp >> 6) & 0x3F));
+      put(0x80 | (cp & 0x3F));
     }
   }
+  out.resize(start + static_cast<std::size_t>(dst - first));
 }
 
 std::u16string decodeUtf8(std::string_view bytes) {

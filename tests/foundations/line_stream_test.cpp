@@ -195,6 +195,59 @@ TEST(UnicodeLineReader, SeeksBackToEveryLineItReported) {
   }
 }
 
+// A caller that takes whole lines from the buffer and the others one at a time sees every line
+// once, in order, with the numbers next() alone gives, across reads and in both byte orders.
+TEST(UnicodeLineReader, BufferedLinesTakenInBlocksAndOneByOneAgree) {
+  TempDir dir;
+  std::string text;
+  for (int i = 0; text.size() < (1u << 20) * 3 / 2; ++i) {
+    text += std::to_string(i) + std::string(static_cast<std::size_t>(i % 70), 'x');
+    text += i % 5 ? "\r\n" : "\n";
+  }
+  text += "last";
+  const std::string le = testing::utf16le(text);
+  std::string be = "\xFE\xFF";
+  for (std::size_t i = 2; i < le.size(); i += 2) {
+    be.push_back(le[i + 1]);
+    be.push_back(le[i]);
+  }
+  for (const auto& [what, bytes] : {std::pair{"UTF-16LE", le}, std::pair{"UTF-16BE", be}}) {
+    writeFile(dir.file("t.txt"), bytes);
+    std::vector<std::u16string> expected;
+    {
+      UnicodeLineReader reader(dir.file("t.txt"));
+      std::u16string_view line;
+      while (reader.next(line)) expected.emplace_back(line);
+    }
+    UnicodeLineReader reader(dir.file("t.txt"));
+    std::size_t seen = 0;
+    for (unsigned round = 0;; ++round) {
+      // Take up to `round % 9` whole lines of the buffer, then one line alone.
+      std::u16string_view block = reader.bufferedLines();
+      std::size_t units = 0;
+      std::uint64_t lines = 0;
+      for (std::size_t at; lines < round % 9 && (at = block.find(u'\n', units)) != block.npos;) {
+        std::u16string_view line = block.substr(units, at - units);
+        if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+        ASSERT_LT(seen, expected.size()) << what;
+        ASSERT_EQ(line, expected[seen]) << what << " line " << seen + 1;
+        ++seen;
+        ++lines;
+        units = at + 1;
+      }
+      reader.skipLines(units, lines);
+      EXPECT_EQ(reader.lineNumber(), seen) << what;
+      std::u16string_view line;
+      if (!reader.next(line)) break;
+      ASSERT_LT(seen, expected.size()) << what;
+      ASSERT_EQ(line, expected[seen]) << what << " line " << seen + 1;
+      ++seen;
+      EXPECT_EQ(reader.lineNumber(), seen) << what;
+    }
+    EXPECT_EQ(seen, expected.size()) << what;
+  }
+}
+
 TEST(LineWriters, WriteCrLfAndTheByteOrderMark) {
   TempDir dir;
   {

@@ -135,6 +135,12 @@ class UnicodeLineReader {
   UnicodeLineReader& operator=(const UnicodeLineReader&) = delete;
 
   bool next(std::u16string_view& line);
+  // UTF-16 files: the whole lines read and not yet handed out, each with its line end (CR LF or
+  // a lone LF), as one view valid until the next call; empty when none is buffered (next reads
+  // on) and always for UTF-8 files. For callers that take many short lines at once.
+  std::u16string_view bufferedLines();
+  // Moves past the first `units` code units of bufferedLines(), which hold `lines` whole lines.
+  void skipLines(std::size_t units, std::uint64_t lines);
   bool atEnd();
   std::uint64_t lineNumber() const { return lineNumber_; }
   // Where in the file the line last returned starts, in bytes.
@@ -157,6 +163,7 @@ class UnicodeLineReader {
   std::string pending_;       // UTF-16: the odd byte of a unit cut by a read, for the next one
   // UTF-16: the decoded units; UTF-8: the line handed out last, decoded from bytes_.
   std::u16string text_;
+  std::size_t wholeLinesEnd_ = 0;  // UTF-16: in text_, just after its last line feed
   // UTF-8: the bytes read and not yet handed out (lines are cut as bytes, so that each one's
   // place in the file is known).
   std::string bytes_;

@@ -7,8 +7,8 @@
 
 namespace lexdraft {
 
-// Appends the UTF-16 form of the UTF-8 bytes to out.
-void appendDecodedUtf8(std::string_view bytes, std::u16string& out);
+// Appends the UTF-16 form of the UTF-8 bytes to out; returns whether they were well formed.
+bool appendDecodedUtf8(std::string_view bytes, std::u16string& out);
 // Appends the UTF-8 form of the UTF-16 text to out.
 void appendEncodedUtf8(std::u16string_view text, std::string& out);
 

@@ -1,0 +1,100 @@
+#include "plain_line_runs.h"
+
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace lexdraft {
+namespace {
+
+constexpr std::size_t kGroup = 64;
+
+struct GroupBits {
+  std::uint64_t lineFeeds = 0;
+  std::uint64_t unplain = 0;  // units 00, 80 and above, and "#"
+};
+
+// Narrows 64 units at src to bytes at dst and says which were line feeds and which are no plain
+// characters. Units above FF narrow to FF, so no such unit passes for a line feed.
+GroupBits narrowGroup(const char16_t* src, char* dst) {
+  GroupBits bits;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i hash = _mm_set1_epi8('#');
+  const __m128i zero = _mm_setzero_si128();
+  for (int i = 0; i < 4; ++i) {
+    const auto* from = reinterpret_cast<const __m128i*>(src + 16 * i);
+    __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(from), _mm_loadu_si128(from + 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16 * i), bytes);
+    const auto shift = 16 * i;
+    bits.lineFeeds |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))}
+                      << shift;
+    __m128i odd = _mm_or_si128(_mm_cmpeq_epi8(bytes, zero), _mm_cmpeq_epi8(bytes, hash));
+    bits.unplain |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(bytes, odd)))}
+                    << shift;
+  }
+#else
+  for (std::size_t i = 0; i < kGroup; ++i) {
+    const char16_t u = src[i];
+    dst[i] = static_cast<char>(u > 0xFF ? 0xFF : u);
+    bits.lineFeeds |= std::uint64_t{u == u'\n'} << i;
+    bits.unplain |= std::uint64_t{u == 0 || u >= 0x80 || u == u'#'} << i;
+  }
+#endif
+  return bits;
+}
+
+bool startsWithAcdbAnyCase(const char* p) {
+  return (p[0] | 0x20) == 'a' && (p[1] | 0x20) == 'c' && (p[2] | 0x20) == 'd' &&
+         (p[3] | 0x20) == 'b';
+}
+
+// Whether the line of n bytes at p (plain characters, without its line end) is taken, and what it
+// does to the re-splitting's state.
+bool takesLine(const char* p, std::size_t n, ResplitState& state) {
+  if (n <= 1) return n == 0 || p[0] != ' ';
+  if (n == 3) {
+    if (p[0] != ' ' || p[1] != ' ') return true;
+    if (p[2] == '3') return false;
+    return p[2] != '1' || !state.inMText;
+  }
+  if (n == 7) return std::memcmp(p, "\\U+0020", 7) != 0;
+  if (n >= 4 && startsWithAcdbAnyCase(p))
+    state.inMText = n == 9 && std::memcmp(p, "AcDbMText", 9) == 0;
+  return true;
+}
+
+}  // namespace
+
+PlainLineRun takePlainLines(std::u16string_view lines, char* dst, ResplitState& state) {
+  PlainLineRun run;
+  std::size_t lineStart = 0;
+  bool lineUnplain = false;  // an unplain unit between lineStart and the group under way
+  for (std::size_t group = 0; group + kGroup <= lines.size(); group += kGroup) {
+    GroupBits bits = narrowGroup(lines.data() + group, dst + group);
+    while (bits.lineFeeds) {
+      const std::size_t end = group + std::countr_zero(bits.lineFeeds);  // the line feed
+      bits.lineFeeds &= bits.lineFeeds - 1;
+      // Unplain units of this group before the line feed and from the line's start on.
+      const std::size_t from = lineStart > group ? lineStart - group : 0;
+      const std::size_t to = end - group;
+      const std::uint64_t upTo = to == 0 ? 0 : (~std::uint64_t{0} >> (kGroup - to));
+      const std::uint64_t inLine = bits.unplain & upTo & (~std::uint64_t{0} << from);
+      if (lineUnplain || inLine != 0) return run;
+      if (end == lineStart || lines[end - 1] != u'\r') return run;  // a lone LF
+      if (!takesLine(dst + lineStart, end - 1 - lineStart, state)) return run;
+      lineStart = end + 1;
+      run.units = lineStart;
+      ++run.lines;
+    }
+    // The line under way goes on into the next group.
+    const std::size_t from = lineStart > group ? lineStart - group : 0;
+    if (from < kGroup && (bits.unplain >> from) != 0) lineUnplain = true;
+  }
+  return run;
+}
+
+}  // namespace lexdraft

@@ -1,0 +1,28 @@
+// Most skeleton lines come out of the merge and the re-splitting as their own characters, one
+// byte each: group codes, numbers, names. Taking such lines a block at a time, without looking at
+// each one twice, is what makes re-construction fast.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "resplit_lines.h"
+
+namespace lexdraft {
+
+struct PlainLineRun {
+  std::size_t units = 0;    // code units taken, line ends included: as many bytes were written
+  std::uint64_t lines = 0;  // whole lines taken
+};
+
+// Takes the leading lines of `lines` that the merge and the re-splitting both copy unchanged, and
+// writes their bytes with their line ends to dst, which has room for lines.size() bytes. Such a
+// line holds units 01 to 7F without "#", ends with CR LF, is no stand-in for an empty line (" ",
+// "\U+0020") and no "  3"; a "  1" only outside MTEXT; a subclass marker updates whether the
+// re-splitting is in an MTEXT. The caller makes sure that the re-splitting holds no group code
+// (state.held1 and state.held3 false) and that its lines of bytes 01 to 7F go out as they are.
+// A line that ends beyond `lines` is not taken.
+PlainLineRun takePlainLines(std::u16string_view lines, char* dst, ResplitState& state);
+
+}  // namespace lexdraft
