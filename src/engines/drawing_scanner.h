@@ -16,6 +16,7 @@
 //   void endValue();                           after the last run or segment of a value
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -29,6 +30,10 @@
 #include "foundations/codecs.h"
 #include "foundations/error.h"
 #include "foundations/line_reader.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lexdraft::scanning {
 
@@ -109,7 +114,11 @@ class DrawingScanner {
   void scan(AnsiLineReader& lines) {
     bool ordinary = isOrdinary();
     std::string_view line;
-    while (lines.next(line)) {
+    for (;;) {
+      if constexpr (kTakesLineRuns) {
+        if (ordinary) ordinary = scanLineRun(lines);
+      }
+      if (!lines.next(line)) break;
       try {
         if (ordinary) {
           ordinary = scanOrdinaryLine(line);
@@ -214,10 +223,90 @@ class DrawingScanner {
     if (startsWithAcdbAnyCase(line)) inMText_ = is(line, "AcDbMText");
   }
 
+  // A sink that takes runs of lines in one piece has
+  //   void copyLineRun(std::string_view lines);  whole lines with their line ends
+  //   static constexpr bool kLineRunsOfAnyBytes;  false: only lines copyLine would write as their
+  //                                               bytes (01 to 7F, CR LF, neither empty nor " ")
+  static constexpr bool kTakesLineRuns =
+      requires(Sink& sink, std::string_view lines) { sink.copyLineRun(lines); };
+
+  // Takes the reader's buffered lines while isOrdinary holds, following them as scanOrdinaryLine
+  // does and handing the sink their bytes at once; the line that ends a run is left to the caller.
+  // Returns whether isOrdinary still holds.
+  bool scanLineRun(AnsiLineReader& lines) {
+    const std::string_view block = lines.bufferedLines();
+    constexpr std::size_t kGroup = 64;
+    std::size_t lineStart = 0;
+    std::uint64_t taken = 0;
+    bool ordinary = true;
+    bool lineUnwritten = false;  // a byte copyLine would not write as it is, before this group
+    for (std::size_t group = 0; ordinary && group + kGroup <= block.size(); group += kGroup) {
+      const LineBytes bits = lineBytesOf(block.data() + group);
+      std::uint64_t feeds = bits.lineFeeds;
+      while (feeds) {
+        const std::size_t end = group + static_cast<std::size_t>(std::countr_zero(feeds));
+        feeds &= feeds - 1;
+        std::size_t length = end - lineStart;
+        const bool crlf = length > 0 && block[end - 1] == '\r';
+        if (crlf) --length;
+        if constexpr (!Sink::kLineRunsOfAnyBytes) {
+          const std::size_t from = lineStart > group ? lineStart - group : 0;
+          const std::size_t to = end - group;
+          const std::uint64_t upTo = to == 0 ? 0 : ~std::uint64_t{0} >> (kGroup - to);
+          if (lineUnwritten || (bits.high & upTo & (~std::uint64_t{0} << from)) != 0 || !crlf ||
+              length == 0 || (length == 1 && block[lineStart] == ' '))
+            goto runEnds;
+        }
+        ordinary = followOrdinaryLine(std::string_view(block.data() + lineStart, length));
+        lineStart = end + 1;
+        ++taken;
+        if (!ordinary) goto runEnds;
+      }
+      if constexpr (!Sink::kLineRunsOfAnyBytes) {
+        const std::size_t from = lineStart > group ? lineStart - group : 0;
+        if (from < kGroup && (bits.high >> from) != 0) lineUnwritten = true;
+      }
+    }
+  runEnds:
+    if (taken > 0) {
+      sink_.copyLineRun(block.substr(0, lineStart));
+      lines.skipLines(lineStart, taken);
+    }
+    return ordinary;
+  }
+
+  struct LineBytes {
+    std::uint64_t lineFeeds = 0;
+    std::uint64_t high = 0;  // bytes 80 to FF
+  };
+  static LineBytes lineBytesOf(const char* p) {
+    LineBytes bits;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (int i = 0; i < 4; ++i) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+      bits.lineFeeds |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))}
+                        << (16 * i);
+      bits.high |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(v))} << (16 * i);
+    }
+#else
+    for (int i = 0; i < 64; ++i) {
+      bits.lineFeeds |= std::uint64_t{p[i] == '\n'} << i;
+      bits.high |= std::uint64_t{(static_cast<unsigned char>(p[i]) & 0x80) != 0} << i;
+    }
+#endif
+    return bits;
+  }
+
   // What scanAnyLine comes down to for most lines, when isOrdinary holds. Returns whether it
   // still holds for the next line.
   [[gnu::always_inline]] bool scanOrdinaryLine(std::string_view line) {
     sink_.copyLine(line);
+    return followOrdinaryLine(line);
+  }
+
+  // scanOrdinaryLine without the copy.
+  [[gnu::always_inline]] bool followOrdinaryLine(std::string_view line) {
     if (line.size() != 3) {
       // Markers are longer than three characters.
       if (line.size() > 3) selectObject(line);

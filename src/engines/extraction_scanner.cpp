@@ -22,6 +22,9 @@ class PairSink {
         lines_(target.skeletonFile, target.ver, target.ansi) {}
 
   [[gnu::always_inline]] void copyLine(std::string_view line) { lines_.copyLine(line); }
+  // Lines of bytes 01 to 7F ended by CR LF are their own UTF-16 characters, line ends included.
+  static constexpr bool kLineRunsOfAnyBytes = false;
+  void copyLineRun(std::string_view lines) { skeleton_.writeAscii(lines); }
 
   void chunkPlace() { skeleton_.write(u"\r\n"); }
   void code(std::u16string_view run) { skeleton_.write(run); }

@@ -115,6 +115,8 @@ class AnalysisSink {
       : counter_(ignoreWordsWithDigits), seen_(seen), drawing_(drawing) {}
 
   void copyLine(std::string_view) {}
+  static constexpr bool kLineRunsOfAnyBytes = true;
+  void copyLineRun(std::string_view) {}
   void chunkPlace() {}
   void code(std::u16string_view) {}
   void endValue() {}

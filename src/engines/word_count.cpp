@@ -14,6 +14,8 @@ class WordSink {
   explicit WordSink(bool ignoreWordsWithDigits) : counter_(ignoreWordsWithDigits) {}
 
   void copyLine(std::string_view) {}
+  static constexpr bool kLineRunsOfAnyBytes = true;
+  void copyLineRun(std::string_view) {}
   void chunkPlace() {}
   void code(std::u16string_view) {}
   void endValue() {}

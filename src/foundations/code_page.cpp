@@ -1,5 +1,9 @@
 #include "foundations/code_page.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
@@ -23,6 +27,7 @@ struct CodePage::Impl {
   std::array<char16_t, 256> toUnit{};
   std::vector<std::uint16_t> toByte;
   bool keepsLatin1UpperHalf = false;
+  bool asciiIsItself = false;  // bytes 00 to 7F decode to the units of the same value
   // Multi-byte code pages go through ICU; a converter is not reentrant.
   mutable std::mutex mutex;
   UConverter* converter = nullptr;
@@ -155,6 +160,9 @@ CodePage CodePage::open(std::string_view name) {
     impl->kind = Impl::Kind::SingleByte;
     buildSingleByteTables(cnv, *impl);
     ucnv_close(cnv);
+    impl->asciiIsItself = true;
+    for (int b = 0; b < 0x80; ++b)
+      impl->asciiIsItself = impl->asciiIsItself && impl->toUnit[b] == b;
     impl->keepsLatin1UpperHalf = true;
     for (char16_t u = 0xA0; u <= 0xFF; ++u)
       impl->keepsLatin1UpperHalf = impl->keepsLatin1UpperHalf && impl->toByte[u] == u + 1;
@@ -207,7 +215,28 @@ void CodePage::appendDecoded(std::string_view bytes, std::u16string& out) const 
       std::size_t start = out.size();
       out.resize(start + bytes.size());
       char16_t* dst = out.data() + start;
-      for (unsigned char b : bytes) *dst++ = impl_->toUnit[b];
+      const char* src = bytes.data();
+      const std::size_t n = bytes.size();
+      std::size_t i = 0;
+      if (impl_->asciiIsItself) {
+        // Runs of ASCII bytes, the most of a text, are widened sixteen at a time.
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        while (i + 16 <= n) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+          if (_mm_movemask_epi8(v) != 0) {
+            for (std::size_t k = i; k < i + 16; ++k)
+              dst[k] = impl_->toUnit[static_cast<unsigned char>(src[k])];
+            i += 16;
+            continue;
+          }
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(v, zero));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(v, zero));
+          i += 16;
+        }
+#endif
+      }
+      for (; i < n; ++i) dst[i] = impl_->toUnit[static_cast<unsigned char>(src[i])];
       return;
     }
     case Impl::Kind::MultiByte: {

@@ -140,6 +140,7 @@ std::size_t AnsiLineReader::awaitReadAhead() {
 }
 
 bool AnsiLineReader::fill() {
+  linesEndKnown_ = false;
   if (eof_) return false;
   if (readAhead_) return fillFromReadAhead();
   // The first two pieces are read here; from then on a thread reads ahead (so a reader that only

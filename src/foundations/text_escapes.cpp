@@ -97,6 +97,17 @@ void appendResolvedEscapes(std::u16string_view text, std::u16string& out,
     out.append(text.substr(p, backslash - p));
     p = backslash;
     if (p == n) break;
+    // The common escape first: "\U+" and four hexadecimal digits.
+    if (p + 6 < n && text[p + 1] == u'U' && text[p + 2] == u'+') {
+      const int digits[4] = {hexValue(text[p + 3]), hexValue(text[p + 4]), hexValue(text[p + 5]),
+                             hexValue(text[p + 6])};
+      if ((digits[0] | digits[1] | digits[2] | digits[3]) >= 0) {
+        out.push_back(
+            static_cast<char16_t>(digits[0] << 12 | digits[1] << 8 | digits[2] << 4 | digits[3]));
+        p += 7;
+        continue;
+      }
+    }
     if (p + 1 < n && text[p + 1] == u'\\') {
       out.append(u"\\\\");
       p += 2;

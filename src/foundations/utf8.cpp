@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lexdraft {
 namespace {
 
@@ -59,9 +63,33 @@ bool appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
   std::size_t i = 0;
   bool wellFormed = true;
   while (i < n) {
-    // ASCII runs are the common case in drawings.
+    // ASCII runs are the common case in drawings: sixteen bytes at a time, then one by one.
+#if defined(__SSE2__)
+    while (i + 16 <= n) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      if (_mm_movemask_epi8(v) != 0) break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8),
+                       _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+      dst += 16;
+      i += 16;
+    }
+#endif
     while (i < n && s[i] < 0x80) *dst++ = static_cast<char16_t>(s[i++]);
     if (i >= n) break;
+    // Two- and three-byte characters whose lead byte allows any continuation, inline.
+    const unsigned char lead = s[i];
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+      *dst++ = static_cast<char16_t>((lead & 0x1F) << 6 | (s[i + 1] & 0x3F));
+      i += 2;
+      continue;
+    }
+    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 &&
+        (s[i + 2] & 0xC0) == 0x80) {
+      *dst++ = static_cast<char16_t>((lead & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F));
+      i += 3;
+      continue;
+    }
     char32_t cp;
     std::size_t invalid;
     std::size_t len = decodeOne(s + i, n - i, cp, invalid);

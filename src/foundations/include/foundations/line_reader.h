@@ -40,6 +40,28 @@ class AnsiLineReader {
     takeLine(line, at - begin_, at - begin_ + 1);
     return true;
   }
+  // The whole lines read and not yet handed out, each with its line end, as one view valid until
+  // the next call; empty when none is buffered (next reads on). For callers that take many short
+  // lines at once.
+  std::string_view bufferedLines() {
+    // The buffered bytes change only when the buffer is filled: their last line feed is looked
+    // for once a fill.
+    if (!linesEndKnown_) {
+      std::size_t end = end_;
+      while (end > 0 && buffer_.data()[end - 1] != '\n') --end;
+      linesEnd_ = end;
+      linesEndKnown_ = true;
+    }
+    if (linesEnd_ <= begin_) return {};
+    return std::string_view(buffer_.data() + begin_, linesEnd_ - begin_);
+  }
+  // Moves past the first `bytes` of bufferedLines(), which hold `lines` whole lines.
+  void skipLines(std::size_t bytes, std::uint64_t lines) {
+    begin_ += bytes;
+    lineNumber_ += lines;
+    lineEnds_ = 0;
+    scannedTo_ = begin_;
+  }
   // The 1-based number of the line last returned.
   std::uint64_t lineNumber() const { return lineNumber_; }
   std::uint64_t bytesConsumed() const { return bufferOffset_ + begin_; }
@@ -118,6 +140,9 @@ class AnsiLineReader {
   LargeBuffer ahead_;  // filled by the read-ahead thread
   std::unique_ptr<ReadAhead> readAhead_;
   std::uint64_t fileSize_ = 0;
+  // Where the buffer's whole lines end, once looked for since the last fill.
+  bool linesEndKnown_ = false;
+  std::size_t linesEnd_ = 0;
 };
 
 // How a Unicode text file is encoded; found from its first bytes (see detectTextEncoding).
