@@ -10,6 +10,7 @@
 
 #include "foundations/byte_chunks.h"
 #include "foundations/codecs.h"
+#include "foundations/utf16_search.h"
 #include "foundations/utf8.h"
 
 namespace lexdraft {
@@ -57,10 +58,15 @@ bool hasNonSpace(View<Char> s) {
 
 template <class Char>
 bool contains(View<Char> s, std::string_view ascii) {
-  if constexpr (std::is_same_v<Char, char>) return s.find(ascii) != View<Char>::npos;
-  for (std::size_t pos = 0; pos + ascii.size() <= s.size(); ++pos)
-    if (sameAt(s, pos, ascii)) return true;
-  return false;
+  if constexpr (std::is_same_v<Char, char>) {
+    return s.find(ascii) != View<Char>::npos;
+  } else {
+    // The first character is looked for eight units at a time.
+    for (std::size_t pos = findUnit(s, 0, static_cast<char16_t>(ascii[0])); pos < s.size();
+         pos = findUnit(s, pos + 1, static_cast<char16_t>(ascii[0])))
+      if (sameAt(s, pos, ascii)) return true;
+    return false;
+  }
 }
 
 void writeCode(ResplitTarget& out, std::string_view ascii) {

@@ -232,10 +232,10 @@ UnicodeLineReader::UnicodeLineReader(std::string path, IfMissing ifMissing)
   file_ = openForReading(path_, ifMissing == IfMissing::ReadAsEmpty, nullptr);
   eof_ = file_ == nullptr;
   if (!file_) return;
-  raw_.resize(kChunk + 1);  // and the byte carried over
   readSize_ = kChunk;
-  std::size_t got = readSome(file_, raw_.data(), 3, path_);
-  std::string_view head(raw_.data(), got);
+  char first[3];
+  std::size_t got = readSome(file_, first, 3, path_);
+  std::string_view head(first, got);
   auto starts = [&](std::string_view bom) { return head.substr(0, bom.size()) == bom; };
   if (starts("\xFF\xFE")) {
     encoding_ = TextEncoding::Utf16LE;
@@ -248,10 +248,12 @@ UnicodeLineReader::UnicodeLineReader(std::string path, IfMissing ifMissing)
   } else if (starts("\xEF\xBB\xBF")) {
     encoding_ = TextEncoding::Utf8;
     bufferOffset_ = 3;
+    raw_.resize(kChunk);
   } else {
     // No byte-order mark: UTF-8 only when the whole file reads as zero-free, valid UTF-8.
     std::string carry(head);
     bool utf8 = true;
+    raw_.resize(kChunk);
     for (;;) {
       std::size_t n = readSome(file_, raw_.data(), kChunk, path_);
       carry.append(raw_.data(), n);
@@ -265,6 +267,7 @@ UnicodeLineReader::UnicodeLineReader(std::string path, IfMissing ifMissing)
       if (n == 0) break;
     }
     encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Utf16LE;
+    if (!utf8) std::vector<char>().swap(raw_);  // UTF-16 is read straight into units_
     std::rewind(file_);
     pending_.clear();
   }
@@ -279,7 +282,7 @@ void UnicodeLineReader::seek(std::uint64_t offset, std::uint64_t lineNumber) {
   if (!file_) return;
   if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0)
     throw Error(path_, 0, "cannot read the file: " + systemCause(errno));
-  text_.clear();
+  unitCount_ = 0;
   bytes_.clear();
   pending_.clear();
   begin_ = 0;
@@ -292,46 +295,60 @@ void UnicodeLineReader::seek(std::uint64_t offset, std::uint64_t lineNumber) {
 
 bool UnicodeLineReader::fill() {
   if (eof_) return false;
-  // UTF-16: the odd byte of a unit cut by the last read goes before this read's bytes.
-  const std::size_t carried = encoding_ == TextEncoding::Utf8 ? 0 : pending_.size();
-  if (carried) raw_[0] = pending_[0];
-  std::size_t got = readSome(file_, raw_.data() + carried, readSize_, path_);
+  if (encoding_ != TextEncoding::Utf8) return fillUtf16();
+  std::size_t got = readSome(file_, raw_.data(), readSize_, path_);
   readSize_ = std::min(readSize_ * 2, kChunk);
   if (got == 0) eof_ = true;
-  if (encoding_ == TextEncoding::Utf8) {
-    bytes_.erase(0, begin_);
-    bufferOffset_ += begin_;
-    begin_ = 0;
-    bytes_.append(raw_.data(), got);
-    return got > 0;
-  }
-  std::size_t size = carried + got;
-  std::size_t keep = eof_ ? 0 : size % 2;
-  pending_.assign(raw_.data() + size - keep, keep);
-  size -= keep;
-  text_.erase(0, begin_);
+  bytes_.erase(0, begin_);
+  bufferOffset_ += begin_;
+  begin_ = 0;
+  bytes_.append(raw_.data(), got);
+  return got > 0;
+}
+
+bool UnicodeLineReader::fillUtf16() {
+  // The unread units move to the front and the file's bytes are read straight in behind them.
+  const std::size_t unread = unitCount_ - begin_;
+  if (begin_ > 0) std::memmove(units_.get(), units_.get() + begin_, 2 * unread);
   bufferOffset_ += 2 * begin_;
   begin_ = 0;
-  const std::size_t units = size / 2;
-  const std::size_t start = text_.size();
-  text_.resize(start + units);
-  if (encoding_ == TextEncoding::Utf16LE) {
-    std::memcpy(text_.data() + start, raw_.data(), 2 * units);
-  } else {
+  unitCount_ = unread;
+  const std::size_t room = unitCount_ + readSize_ / 2 + 1;
+  if (room > unitCapacity_) {
+    const std::size_t capacity = std::max(2 * unitCapacity_, room);
+    auto larger = std::make_unique_for_overwrite<char16_t[]>(capacity);
+    if (unitCount_) std::memcpy(larger.get(), units_.get(), 2 * unitCount_);
+    units_ = std::move(larger);
+    unitCapacity_ = capacity;
+  }
+  char16_t* const first = units_.get() + unitCount_;
+  auto* const bytes = reinterpret_cast<char*>(first);
+  // The odd byte of a unit cut by the last read comes first.
+  const std::size_t carried = pending_.size();
+  if (carried) bytes[0] = pending_[0];
+  const std::size_t got = readSome(file_, bytes + carried, readSize_, path_);
+  readSize_ = std::min(readSize_ * 2, kChunk);
+  if (got == 0) eof_ = true;
+  const std::size_t size = carried + got;
+  const std::size_t keep = eof_ ? 0 : size % 2;
+  pending_.assign(bytes + size - keep, keep);
+  const std::size_t units = (size - keep) / 2;
+  if (encoding_ == TextEncoding::Utf16BE) {
     for (std::size_t i = 0; i < units; ++i) {
-      auto a = static_cast<unsigned char>(raw_[2 * i]);
-      auto b = static_cast<unsigned char>(raw_[2 * i + 1]);
-      text_[start + i] = static_cast<char16_t>(a << 8 | b);
+      auto a = static_cast<unsigned char>(bytes[2 * i]);
+      auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
+      first[i] = static_cast<char16_t>(a << 8 | b);
     }
   }
-  wholeLinesEnd_ = text_.size();
-  while (wholeLinesEnd_ > 0 && text_[wholeLinesEnd_ - 1] != u'\n') --wholeLinesEnd_;
+  unitCount_ += units;
+  wholeLinesEnd_ = unitCount_;
+  while (wholeLinesEnd_ > 0 && units_[wholeLinesEnd_ - 1] != u'\n') --wholeLinesEnd_;
   return got > 0 || size > 0;
 }
 
 std::u16string_view UnicodeLineReader::bufferedLines() {
   if (encoding_ == TextEncoding::Utf8 || wholeLinesEnd_ <= begin_) return {};
-  return std::u16string_view(text_).substr(begin_, wholeLinesEnd_ - begin_);
+  return std::u16string_view(units_.get() + begin_, wholeLinesEnd_ - begin_);
 }
 
 void UnicodeLineReader::skipLines(std::size_t units, std::uint64_t lines) {
@@ -340,7 +357,7 @@ void UnicodeLineReader::skipLines(std::size_t units, std::uint64_t lines) {
 }
 
 bool UnicodeLineReader::atEnd() {
-  auto size = [&] { return encoding_ == TextEncoding::Utf8 ? bytes_.size() : text_.size(); };
+  auto size = [&] { return encoding_ == TextEncoding::Utf8 ? bytes_.size() : unitCount_; };
   while (begin_ == size()) {
     if (!fill() && begin_ == size()) return true;
   }
@@ -381,24 +398,25 @@ bool UnicodeLineReader::next(std::u16string_view& line) {
   if (encoding_ == TextEncoding::Utf8) return nextUtf8(line);
   std::size_t scanFrom = begin_;
   for (;;) {
-    const std::size_t at = findUnit(text_, scanFrom, u'\n');
-    if (at != text_.size()) {
+    const std::u16string_view units(units_.get(), unitCount_);
+    const std::size_t at = findUnit(units, scanFrom, u'\n');
+    if (at != units.size()) {
       std::size_t stop = at;
-      if (stop > begin_ && text_[stop - 1] == u'\r') --stop;
-      line = std::u16string_view(text_).substr(begin_, stop - begin_);
+      if (stop > begin_ && units[stop - 1] == u'\r') --stop;
+      line = units.substr(begin_, stop - begin_);
       lineOffset_ = bufferOffset_ + 2 * begin_;
       begin_ = at + 1;
       ++lineNumber_;
       return true;
     }
-    std::size_t scanned = text_.size() - begin_;
+    std::size_t scanned = units.size() - begin_;
     if (!fill()) break;
     scanFrom = begin_ + scanned;
   }
-  if (begin_ >= text_.size()) return false;
-  line = std::u16string_view(text_).substr(begin_);
+  if (begin_ >= unitCount_) return false;
+  line = std::u16string_view(units_.get() + begin_, unitCount_ - begin_);
   lineOffset_ = bufferOffset_ + 2 * begin_;
-  begin_ = text_.size();
+  begin_ = unitCount_;
   ++lineNumber_;
   return true;
 }

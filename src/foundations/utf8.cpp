@@ -168,8 +168,26 @@ bool isValidUtf8(std::string_view bytes) {
   std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
-    if (s[i] < 0x80) {
+#if defined(__SSE2__)
+    if (i + 16 <= n &&
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))) == 0) {
+      i += 16;
+      continue;
+    }
+#endif
+    const unsigned char lead = s[i];
+    if (lead < 0x80) {
       ++i;
+      continue;
+    }
+    // As in appendDecodedUtf8: the common two- and three-byte characters inline.
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+      i += 2;
+      continue;
+    }
+    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 &&
+        (s[i + 2] & 0xC0) == 0x80) {
+      i += 3;
       continue;
     }
     char32_t cp;

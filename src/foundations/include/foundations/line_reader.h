@@ -178,22 +178,26 @@ class UnicodeLineReader {
 
  private:
   bool fill();
+  bool fillUtf16();
   bool nextUtf8(std::u16string_view& line);
 
   std::string path_;
   std::FILE* file_ = nullptr;
   TextEncoding encoding_ = TextEncoding::Utf16LE;
-  std::vector<char> raw_;
-  std::size_t readSize_ = 0;  // bytes the next read asks for, at most raw_.size()
+  std::vector<char> raw_;      // UTF-8: what a read brings
+  std::size_t readSize_ = 0;  // bytes the next read asks for
   std::string pending_;       // UTF-16: the odd byte of a unit cut by a read, for the next one
-  // UTF-16: the decoded units; UTF-8: the line handed out last, decoded from bytes_.
-  std::u16string text_;
-  std::size_t wholeLinesEnd_ = 0;  // UTF-16: in text_, just after its last line feed
+  // UTF-16: the units read and not yet handed out; read into without being cleared first.
+  std::unique_ptr<char16_t[]> units_;
+  std::size_t unitCount_ = 0;
+  std::size_t unitCapacity_ = 0;
+  std::size_t wholeLinesEnd_ = 0;  // in units_, just after its last line feed
+  std::u16string text_;            // UTF-8: the line handed out last, decoded from bytes_
   // UTF-8: the bytes read and not yet handed out (lines are cut as bytes, so that each one's
   // place in the file is known).
   std::string bytes_;
-  std::size_t begin_ = 0;           // in text_ (UTF-16) or bytes_ (UTF-8)
-  std::uint64_t bufferOffset_ = 0;  // where text_ (UTF-16) or bytes_ (UTF-8) starts in the file
+  std::size_t begin_ = 0;           // in units_ (UTF-16) or bytes_ (UTF-8)
+  std::uint64_t bufferOffset_ = 0;  // where units_ (UTF-16) or bytes_ (UTF-8) starts in the file
   std::uint64_t lineOffset_ = 0;
   bool eof_ = false;
   std::uint64_t lineNumber_ = 0;
