@@ -71,8 +71,7 @@ class PairSink {
 
   // NUL, LF and CR stay escapes, so that the text file keeps one line per segment.
   void writeTextLine(std::u16string_view text) {
-    std::size_t at = 0;
-    while (at < text.size() && text[at] != u'\0' && text[at] != u'\n' && text[at] != u'\r') ++at;
+    std::size_t at = findNulOrLineBreak(text, 0);
     if (at == text.size()) {
       text_.writeLine(text);
       return;

@@ -80,6 +80,11 @@ void splitFormattingRuns(std::u16string_view value, std::vector<ValuePiece>& out
                         (p > runStart && value[p - 1] == u'\\' && endsCodeAfterLetter(r));
       ++p;
       if (ends || p == n) break;
+      // Up to the next ";", "\\" or brace no unit ends the code, unless it follows a backslash.
+      if (value[p - 1] != u'\\') {
+        p = findCodeEndMark(value, p);
+        if (p == n) break;
+      }
     }
     add(out, PieceKind::Code, value.substr(runStart, p - runStart));
     textStart = p;

@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -50,6 +51,44 @@ WordClass classify(char32_t c) {
   if (category & U_GC_L_MASK) return WordClass::Letter;
   if (category & U_GC_ND_MASK) return WordClass::Digit;
   return WordClass::Separator;
+}
+
+enum : std::uint8_t { kMark = 4, kWordByItself = 8, kSurrogate = 16 };
+
+// The word class of every code unit, as addClass takes it, or kMark, kWordByItself, kSurrogate:
+// looked up instead of asking ICU for every character.
+const std::array<std::uint8_t, 0x10000>& unitClasses() {
+  static const auto table = [] {
+    auto classes = std::make_unique<std::array<std::uint8_t, 0x10000>>();
+    for (char32_t c = 0; c < 0x10000; ++c) {
+      std::uint8_t flags = 0;
+      if (c >= 0xD800 && c <= 0xDFFF) {
+        flags = kSurrogate;
+      } else if (c < 0x80) {
+        flags = kAsciiClass[c];
+      } else {
+        switch (classify(c)) {
+          case WordClass::Letter:
+            flags = kWordChar;
+            break;
+          case WordClass::Digit:
+            flags = kWordChar | kDigit;
+            break;
+          case WordClass::Mark:
+            flags = kMark;
+            break;
+          case WordClass::WordByItself:
+            flags = kWordByItself;
+            break;
+          case WordClass::Separator:
+            break;
+        }
+      }
+      (*classes)[c] = flags;
+    }
+    return classes;
+  }();
+  return *table;
 }
 
 bool isHighSurrogate(char16_t u) {
@@ -193,6 +232,27 @@ void WordCounter::addCodeUnit(char16_t unit) {
   }
 }
 
+void WordCounter::addUnits(std::u16string_view units) {
+  const auto& classes = unitClasses();
+  // The counts stay in a local copy while the units are classified by the table; surrogates take
+  // the full way.
+  WordCounter local = *this;
+  for (char16_t unit : units) {
+    const std::uint8_t flags = classes[unit];
+    if (flags < kMark && !local.pendingHighSurrogate) {
+      addClass(flags, local);
+    } else if (flags == kMark && !local.pendingHighSurrogate) {
+      // A combining mark neither starts nor ends a word.
+    } else if (flags == kWordByItself && !local.pendingHighSurrogate) {
+      local.endWord();
+      ++local.words;
+    } else {
+      local.addCodeUnit(unit);
+    }
+  }
+  *this = local;
+}
+
 void WordCounter::add(std::u16string_view text) {
   const std::size_t n = text.size();
   std::size_t at = 0;
@@ -201,16 +261,10 @@ void WordCounter::add(std::u16string_view text) {
     if (!pendingHighSurrogate && narrowAsciiBlock(text.data() + at, bytes)) {
       addBlock(classifyBlock(bytes), 64, *this);
     } else {
-      for (char16_t unit : text.substr(at, 64)) addCodeUnit(unit);
+      addUnits(text.substr(at, 64));
     }
   }
-  for (char16_t unit : text.substr(at)) {
-    if (unit < 0x80 && !pendingHighSurrogate) {
-      addClass(kAsciiClass[unit], *this);
-    } else {
-      addCodeUnit(unit);
-    }
-  }
+  addUnits(text.substr(at));
 }
 
 void WordCounter::addAscii(std::string_view bytes) {

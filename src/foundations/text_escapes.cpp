@@ -1,5 +1,8 @@
 #include "foundations/text_escapes.h"
 
+#include <array>
+#include <cstdint>
+
 #include "foundations/code_page.h"
 #include "foundations/error.h"
 #include "johab.h"
@@ -25,6 +28,27 @@ int hexPair(std::u16string_view digits) {
     int v = hexValue(c);
     if (v < 0) return -1;
     value = value * 16 + v;
+  }
+  return value;
+}
+
+constexpr auto kHexDigits = [] {
+  std::array<std::int8_t, 128> table{};
+  table.fill(-1);
+  for (int c = '0'; c <= '9'; ++c) table[c] = static_cast<std::int8_t>(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c) table[c] = static_cast<std::int8_t>(c - 'A' + 10);
+  for (int c = 'a'; c <= 'f'; ++c) table[c] = static_cast<std::int8_t>(c - 'a' + 10);
+  return table;
+}();
+
+// The value of four hexadecimal digits, -1 when one of them is none.
+int hexQuad(const char16_t* digits) {
+  int value = 0;
+  for (int i = 0; i < 4; ++i) {
+    const char16_t c = digits[i];
+    const int v = c < 128 ? kHexDigits[c] : -1;
+    value = value << 4 | v;
+    if (v < 0) return -1;
   }
   return value;
 }
@@ -93,17 +117,17 @@ void appendResolvedEscapes(std::u16string_view text, std::u16string& out,
   std::size_t p = 0;
   out.reserve(out.size() + n);
   while (p < n) {
-    const std::size_t backslash = findUnit(text, p, u'\\');
-    out.append(text.substr(p, backslash - p));
-    p = backslash;
-    if (p == n) break;
+    if (text[p] != u'\\') {
+      const std::size_t backslash = findUnit(text, p, u'\\');
+      out.append(text.substr(p, backslash - p));
+      p = backslash;
+      if (p == n) break;
+    }
     // The common escape first: "\U+" and four hexadecimal digits.
     if (p + 6 < n && text[p + 1] == u'U' && text[p + 2] == u'+') {
-      const int digits[4] = {hexValue(text[p + 3]), hexValue(text[p + 4]), hexValue(text[p + 5]),
-                             hexValue(text[p + 6])};
-      if ((digits[0] | digits[1] | digits[2] | digits[3]) >= 0) {
-        out.push_back(
-            static_cast<char16_t>(digits[0] << 12 | digits[1] << 8 | digits[2] << 4 | digits[3]));
+      const int value = hexQuad(text.data() + p + 3);
+      if (value >= 0) {
+        out.push_back(static_cast<char16_t>(value));
         p += 7;
         continue;
       }

@@ -27,6 +27,7 @@ struct WordCounter {
   char16_t pendingHighSurrogate = 0;
 
  private:
+  void addUnits(std::u16string_view units);
   void addCodeUnit(char16_t unit);
   void addCodePoint(char32_t c);
   void endWord();
