@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "foundations/utf16_search.h"
+
 namespace lexdraft {
 
 inline constexpr std::size_t kIdentifierLength = 10;  // "##", six characters, "##"
@@ -15,9 +17,8 @@ inline bool identifierAt(std::u16string_view line, std::size_t p) {
 }
 
 inline bool containsDoubleHash(std::u16string_view line) {
-  for (std::size_t i = 1; i < line.size(); ++i) {
-    if (line[i] == u'#' && line[i - 1] == u'#') return true;
-  }
+  for (std::size_t i = findUnit(line, 0, u'#'); i + 1 < line.size(); i = findUnit(line, i + 1, u'#'))
+    if (line[i + 1] == u'#') return true;
   return false;
 }
 

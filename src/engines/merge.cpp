@@ -149,25 +149,36 @@ void mergeLine(MergeState& state, const MergeContext& context, TextLookup& texts
   }
   const bool replacing = !context.replacementFont.empty();
   const std::size_t n = line.size();
-  std::size_t runStart = 0;  // plain characters not yet written (without font replacement)
-  std::size_t p = 0;
-  while (p < n) {
-    if (identifierAt(line, p)) {
-      if (!replacing) appendMarkerCharacters(context, line.substr(runStart, p - runStart), out);
+  if (!replacing) {
+    // Only identifiers matter: the characters between them go out as they are.
+    std::size_t runStart = 0;
+    for (std::size_t p = findUnit(line, 0, u'#'); p < n; p = findUnit(line, p, u'#')) {
+      if (!identifierAt(line, p)) {
+        ++p;
+        continue;
+      }
+      appendMarkerCharacters(context, line.substr(runStart, p - runStart), out);
       findSegmentText(state, context, texts, line.substr(p + 2, 6), out);
       p += kIdentifierLength;
       runStart = p;
+    }
+    appendMarkerCharacters(context, line.substr(runStart), out);
+    return;
+  }
+  // Under font replacement every character goes through replaceFontCode, which follows the codes.
+  std::size_t p = 0;
+  while (p < n) {
+    if (identifierAt(line, p)) {
+      findSegmentText(state, context, texts, line.substr(p + 2, 6), out);
+      p += kIdentifierLength;
       continue;
     }
     std::size_t length =
         isHighSurrogate(line[p]) && p + 1 < n && isLowSurrogate(line[p + 1]) ? 2 : 1;
-    if (replacing) {
-      char16_t next = p + length < n ? line[p + length] : u'\0';
-      replaceFontCode(state, context, line.substr(p, length), next, out);
-    }
+    char16_t next = p + length < n ? line[p + length] : u'\0';
+    replaceFontCode(state, context, line.substr(p, length), next, out);
     p += length;
   }
-  if (!replacing) appendMarkerCharacters(context, line.substr(runStart), out);
 }
 
 bool appendTextStyleFont(MergeState& state, const MergeContext& context, std::u16string_view line,
