@@ -1,14 +1,12 @@
 #include "engines/word_count.h"
 
 #include "drawing_scanner.h"
-#include "engines/unicode_word_rule.h"
-#include "foundations/text_escapes.h"
-#include "foundations/utf16_search.h"
+#include "segment_word_counter.h"
 
 namespace lexdraft {
 namespace {
 
-// Counts each segment's words; writes nothing.
+// Counts each segment's words, on a second thread; writes nothing.
 class WordSink {
  public:
   explicit WordSink(bool ignoreWordsWithDigits) : counter_(ignoreWordsWithDigits) {}
@@ -21,25 +19,16 @@ class WordSink {
   void endValue() {}
 
   void segment(std::u16string_view text, std::uint64_t, std::u16string_view) {
-    if (findUnit(text, 0, u'\\') != text.size()) {
-      resolved_.clear();
-      appendResolvedEscapes(text, resolved_, MalformedEscapes::KeepAsText);
-      text = resolved_;
-    }
     counter_.add(text);
-    counter_.endText();
   }
-
   void asciiSegment(std::string_view text, std::uint64_t, std::u16string_view) {
     counter_.addAscii(text);
-    counter_.endText();
   }
 
-  std::uint64_t words() const { return counter_.words; }
+  std::uint64_t finish() { return counter_.finish(); }
 
  private:
-  WordCounter counter_;
-  std::u16string resolved_;
+  SegmentWordCounter counter_;
 };
 
 }  // namespace
@@ -51,7 +40,8 @@ DrawingWords countDrawingWords(AnsiLineReader& lines, const WordCountTarget& tar
   scanning::DrawingScanner<WordSink> scanner(sink, target.ver, target.ansi, options,
                                              target.onTenthSegment);
   scanner.scan(lines);
-  return DrawingWords{sink.words(), scanner.segmentCount()};
+  const std::uint64_t words = sink.finish();
+  return DrawingWords{words, scanner.segmentCount()};
 }
 
 }  // namespace lexdraft

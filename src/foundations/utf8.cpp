@@ -1,5 +1,6 @@
 #include "foundations/utf8.h"
 
+#include <bit>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -65,14 +66,18 @@ bool appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
   while (i < n) {
     // ASCII runs are the common case in drawings: sixteen bytes at a time, then one by one.
 #if defined(__SSE2__)
+    // All sixteen are widened, but only the ASCII ones before the first other byte are kept:
+    // the output never runs ahead of the input, so there is room.
     while (i + 16 <= n) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      if (_mm_movemask_epi8(v) != 0) break;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8),
                        _mm_unpackhi_epi8(v, _mm_setzero_si128()));
-      dst += 16;
-      i += 16;
+      const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+      const std::size_t ascii = high == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(high));
+      dst += ascii;
+      i += ascii;
+      if (high != 0) break;
     }
 #endif
     while (i < n && s[i] < 0x80) *dst++ = static_cast<char16_t>(s[i++]);

@@ -370,5 +370,20 @@ TEST(WordCount, EqualsTheWordsOfTheExtractedTextFileOnGeneratedDrawings) {
   EXPECT_GT(compared, 250);
 }
 
+// Segments are counted on a second thread once there are many: handed over in batches, none may
+// be lost or counted twice, whatever the mix of plain and coded values.
+TEST(WordCount, ManySegmentsCountedInBatchesEqualTheExtractedWords) {
+  std::mt19937 random(5);
+  std::string drawing;
+  while (drawing.size() < (3u << 20)) drawing += randomDrawing(random);
+  TempDir dir;
+  const std::string path = dir.file("d.dxf");
+  testing::writeFile(path, drawing);
+  for (const bool digits : {false, true}) {
+    EXPECT_TRUE(expectCountMatchesExtraction(path, 1027, CodePage::windows1252(),
+                                             objects(1, 1, 1, 1), digits));
+  }
+}
+
 }  // namespace
 }  // namespace lexdraft

@@ -1,0 +1,113 @@
+#include "segment_word_counter.h"
+
+#include "foundations/text_escapes.h"
+#include "foundations/utf16_search.h"
+
+namespace lexdraft {
+namespace {
+
+constexpr std::size_t kBatchUnits = 128 << 10;
+
+}  // namespace
+
+bool SegmentWordCounter::Batch::full() const {
+  return units.size() + ascii.size() / 2 >= kBatchUnits;
+}
+
+void SegmentWordCounter::Batch::clear() {
+  units.clear();
+  unitEnds.clear();
+  ascii.clear();
+  asciiEnds.clear();
+}
+
+SegmentWordCounter::SegmentWordCounter(bool ignoreWordsWithDigits)
+    : counter_(ignoreWordsWithDigits), threadCounter_(ignoreWordsWithDigits) {}
+
+SegmentWordCounter::~SegmentWordCounter() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void SegmentWordCounter::add(std::u16string_view segment) {
+  filling_.units.append(segment);
+  filling_.unitEnds.push_back(filling_.units.size());
+  if (filling_.full()) handOver();
+}
+
+void SegmentWordCounter::addAscii(std::string_view segment) {
+  filling_.ascii.append(segment);
+  filling_.asciiEnds.push_back(filling_.ascii.size());
+  if (filling_.full()) handOver();
+}
+
+void SegmentWordCounter::count(const Batch& batch, WordCounter& counter,
+                               std::u16string& resolved) {
+  std::size_t start = 0;
+  for (std::size_t end : batch.unitEnds) {
+    std::u16string_view text = std::u16string_view(batch.units).substr(start, end - start);
+    start = end;
+    if (findUnit(text, 0, u'\\') != text.size()) {
+      resolved.clear();
+      appendResolvedEscapes(text, resolved, MalformedEscapes::KeepAsText);
+      text = resolved;
+    }
+    counter.add(text);
+    counter.endText();
+  }
+  start = 0;
+  for (std::size_t end : batch.asciiEnds) {
+    counter.addAscii(std::string_view(batch.ascii).substr(start, end - start));
+    counter.endText();
+    start = end;
+  }
+}
+
+void SegmentWordCounter::handOver() {
+  std::unique_lock lock(mutex_);
+  if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  changed_.wait(lock, [&] { return !handedWaiting_; });
+  std::swap(handed_, filling_);
+  handedWaiting_ = true;
+  lock.unlock();
+  changed_.notify_all();
+  filling_.clear();
+}
+
+void SegmentWordCounter::run() {
+  std::u16string resolved;
+  Batch working;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return handedWaiting_ || stop_; });
+    if (!handedWaiting_) return;
+    std::swap(working, handed_);
+    handedWaiting_ = false;
+    lock.unlock();
+    changed_.notify_all();
+    count(working, threadCounter_, resolved);
+    working.clear();
+    lock.lock();
+  }
+}
+
+std::uint64_t SegmentWordCounter::finish() {
+  count(filling_, counter_, resolved_);
+  filling_.clear();
+  if (thread_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  return counter_.words + threadCounter_.words;
+}
+
+}  // namespace lexdraft
