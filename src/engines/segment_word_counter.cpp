@@ -21,8 +21,10 @@ void SegmentWordCounter::Batch::clear() {
   asciiEnds.clear();
 }
 
-SegmentWordCounter::SegmentWordCounter(bool ignoreWordsWithDigits)
-    : counter_(ignoreWordsWithDigits), threadCounter_(ignoreWordsWithDigits) {}
+SegmentWordCounter::SegmentWordCounter(bool ignoreWordsWithDigits, bool secondThread)
+    : secondThread_(secondThread),
+      counter_(ignoreWordsWithDigits),
+      threadCounter_(ignoreWordsWithDigits) {}
 
 SegmentWordCounter::~SegmentWordCounter() {
   if (!thread_.joinable()) return;
@@ -69,6 +71,11 @@ void SegmentWordCounter::count(const Batch& batch, WordCounter& counter,
 }
 
 void SegmentWordCounter::handOver() {
+  if (!secondThread_) {
+    count(filling_, counter_, resolved_);
+    filling_.clear();
+    return;
+  }
   std::unique_lock lock(mutex_);
   if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
   changed_.wait(lock, [&] { return !handedWaiting_; });

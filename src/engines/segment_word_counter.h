@@ -18,7 +18,8 @@ namespace lexdraft {
 
 class SegmentWordCounter {
  public:
-  explicit SegmentWordCounter(bool ignoreWordsWithDigits);
+  // Without secondThread every batch is counted on the calling thread.
+  SegmentWordCounter(bool ignoreWordsWithDigits, bool secondThread);
   ~SegmentWordCounter();
   SegmentWordCounter(const SegmentWordCounter&) = delete;
   SegmentWordCounter& operator=(const SegmentWordCounter&) = delete;
@@ -43,6 +44,7 @@ class SegmentWordCounter {
   void handOver();
   void run();
 
+  const bool secondThread_;
   WordCounter counter_;  // the calling thread's, for a last batch that is not full
   std::u16string resolved_;
   Batch filling_;

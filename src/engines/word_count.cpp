@@ -6,10 +6,11 @@
 namespace lexdraft {
 namespace {
 
-// Counts each segment's words, on a second thread; writes nothing.
+// Counts each segment's words (on a second thread when asked to); writes nothing.
 class WordSink {
  public:
-  explicit WordSink(bool ignoreWordsWithDigits) : counter_(ignoreWordsWithDigits) {}
+  WordSink(bool ignoreWordsWithDigits, bool secondThread)
+      : counter_(ignoreWordsWithDigits, secondThread) {}
 
   void copyLine(std::string_view) {}
   static constexpr bool kLineRunsOfAnyBytes = true;
@@ -34,7 +35,7 @@ class WordSink {
 }  // namespace
 
 DrawingWords countDrawingWords(AnsiLineReader& lines, const WordCountTarget& target) {
-  WordSink sink(target.ignoreWordsWithDigits);
+  WordSink sink(target.ignoreWordsWithDigits, target.secondThread);
   ScanOptions options = target.options;
   options.includeCoordinates = false;
   scanning::DrawingScanner<WordSink> scanner(sink, target.ver, target.ansi, options,

@@ -33,11 +33,12 @@ ScanOptions objects(bool dtext, bool mtext, bool leader, bool otherObjects) {
 }
 
 Counted countFile(const std::string& path, std::int32_t ver, const CodePage& ansi,
-                  ScanOptions options = {}, bool ignoreWordsWithDigits = true) {
+                  ScanOptions options = {}, bool ignoreWordsWithDigits = true,
+                  bool secondThread = false) {
   Counted counted;
   AnsiLineReader lines(path);
   const WordCountTarget target{ver, ansi, options, ignoreWordsWithDigits,
-                               [&] { ++counted.progressCalls; }};
+                               [&] { ++counted.progressCalls; }, secondThread};
   const DrawingWords words = countDrawingWords(lines, target);
   counted.words = words.words;
   counted.segments = words.segments;
@@ -293,9 +294,9 @@ bool extractedWords(const std::string& drawing, std::int32_t ver, const CodePage
 // Returns whether extraction took the drawing, and so whether they were compared.
 bool expectCountMatchesExtraction(const std::string& drawing, std::int32_t ver,
                                   const CodePage& ansi, const ScanOptions& options,
-                                  bool ignoreWordsWithDigits) {
+                                  bool ignoreWordsWithDigits, bool secondThread = false) {
   Counted extracted;
-  Counted counted = countFile(drawing, ver, ansi, options, ignoreWordsWithDigits);
+  Counted counted = countFile(drawing, ver, ansi, options, ignoreWordsWithDigits, secondThread);
   if (!extractedWords(drawing, ver, ansi, options, ignoreWordsWithDigits, extracted)) return false;
   EXPECT_EQ(counted.words, extracted.words)
       << drawing << " other " << options.otherObjects << " digits " << ignoreWordsWithDigits;
@@ -379,9 +380,11 @@ TEST(WordCount, ManySegmentsCountedInBatchesEqualTheExtractedWords) {
   TempDir dir;
   const std::string path = dir.file("d.dxf");
   testing::writeFile(path, drawing);
-  for (const bool digits : {false, true}) {
-    EXPECT_TRUE(expectCountMatchesExtraction(path, 1027, CodePage::windows1252(),
-                                             objects(1, 1, 1, 1), digits));
+  for (const bool secondThread : {false, true}) {
+    for (const bool digits : {false, true}) {
+      EXPECT_TRUE(expectCountMatchesExtraction(path, 1027, CodePage::windows1252(),
+                                               objects(1, 1, 1, 1), digits, secondThread));
+    }
   }
 }
 

@@ -17,6 +17,9 @@ struct WordCountTarget {
   ScanOptions options;  // coordinates are of no account here
   bool ignoreWordsWithDigits = true;
   std::function<void()> onTenthSegment;  // after every tenth segment
+  // Whether segments may be counted on a second thread: worth it when the drawing is the only one
+  // counted at the time, not when every core already counts one.
+  bool secondThread = false;
 };
 
 struct DrawingWords {
