@@ -51,6 +51,17 @@ std::size_t decodeOne(const unsigned char* s, std::size_t n, char32_t& cp, std::
   return need + 1;
 }
 
+// 2 or 3 when s starts a two- or three-byte character whose lead byte allows any continuation
+// byte (the most of them, checked inline); 0 for every other case, left to decodeOne.
+std::size_t commonSequenceLength(const unsigned char* s, std::size_t n) {
+  const unsigned char lead = s[0];
+  if (lead >= 0xC2 && lead <= 0xDF && n >= 2 && (s[1] & 0xC0) == 0x80) return 2;
+  if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && n >= 3 && (s[1] & 0xC0) == 0x80 &&
+      (s[2] & 0xC0) == 0x80)
+    return 3;
+  return 0;
+}
+
 }  // namespace
 
 bool appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
@@ -82,17 +93,11 @@ bool appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
 #endif
     while (i < n && s[i] < 0x80) *dst++ = static_cast<char16_t>(s[i++]);
     if (i >= n) break;
-    // Two- and three-byte characters whose lead byte allows any continuation, inline.
-    const unsigned char lead = s[i];
-    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
-      *dst++ = static_cast<char16_t>((lead & 0x1F) << 6 | (s[i + 1] & 0x3F));
-      i += 2;
-      continue;
-    }
-    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 &&
-        (s[i + 2] & 0xC0) == 0x80) {
-      *dst++ = static_cast<char16_t>((lead & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F));
-      i += 3;
+    if (const std::size_t common = commonSequenceLength(s + i, n - i)) {
+      *dst++ = common == 2 ? static_cast<char16_t>((s[i] & 0x1F) << 6 | (s[i + 1] & 0x3F))
+                           : static_cast<char16_t>((s[i] & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 |
+                                                   (s[i + 2] & 0x3F));
+      i += common;
       continue;
     }
     char32_t cp;
@@ -180,19 +185,12 @@ bool isValidUtf8(std::string_view bytes) {
       continue;
     }
 #endif
-    const unsigned char lead = s[i];
-    if (lead < 0x80) {
+    if (s[i] < 0x80) {
       ++i;
       continue;
     }
-    // As in appendDecodedUtf8: the common two- and three-byte characters inline.
-    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
-      i += 2;
-      continue;
-    }
-    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 &&
-        (s[i + 2] & 0xC0) == 0x80) {
-      i += 3;
+    if (const std::size_t common = commonSequenceLength(s + i, n - i)) {
+      i += common;
       continue;
     }
     char32_t cp;
