@@ -177,10 +177,12 @@ std::vector<std::string> listMatchingFiles(const std::string& folder, std::strin
 
 std::string normalFolderPath(const std::string& path) {
   std::error_code ignored;
-  std::filesystem::path full(path);
+  std::filesystem::path full = platform::fromUtf8(path);
   // A path on a drive letter is whole as it stands, on any system.
   if (rootOf(path) == "/") full = std::filesystem::absolute(full, ignored);
-  std::string text = full.lexically_normal().generic_string();
+  std::string text = platform::toUtf8(full.lexically_normal());
+  for (char& c : text)
+    if (platform::kPathSeparators.find(c) != std::string::npos) c = '/';
   while (text.size() > rootOf(text).size() && text.back() == '/') text.pop_back();
   return text.empty() ? "/" : text;
 }
