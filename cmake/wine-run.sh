@@ -9,6 +9,19 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 export WINEPATH="$runtime;/usr/x86_64-w64-mingw32/lib;${LEXDRAFT_WINDOWS_PREFIX:-$cache/mingw}/bin"
+# Qt's offscreen platform on Windows reads its fonts from one folder: this machine's, as links.
+if [ -z "${QT_QPA_FONTDIR:-}" ]; then
+  fonts="$cache/fonts"
+  if [ ! -d "$fonts" ]; then
+    mkdir -p "$fonts.$$" && ln -sf /usr/share/fonts/truetype/*/*.tt[fc] "$fonts.$$/" &&
+      mv -T "$fonts.$$" "$fonts" 2>/dev/null || rm -rf "$fonts.$$"
+  fi
+  export QT_QPA_FONTDIR="Z:$fonts"
+fi
+# Without a console Qt sends its messages, and Qt Test its results, to the debugger: to stderr.
+export QT_FORCE_STDERR_LOGGING="${QT_FORCE_STDERR_LOGGING:-1}"
+# Wine keeps the QT_ variables of this side from Windows programs, and passes them as WINEQT_...
+for name in ${!QT_@}; do export "WINE$name=${!name}"; done
 mkdir -p "$WINEPREFIX"
 if ! pgrep -u "$(id -u)" -f "wineserver64 -p" >/dev/null; then
   setsid wineserver -p >/dev/null 2>&1 </dev/null || true

@@ -17,13 +17,7 @@ using testing::writeFile;
 #ifdef LEXDRAFT_PREVIEW
 
 namespace fs = std::filesystem;
-
-// The Windows build goes without Qt's SVG module where Debian has no source of it.
-#ifdef LEXDRAFT_PREVIEW_SVG
-constexpr bool kWritesSvg = true;
-#else
-constexpr bool kWritesSvg = false;
-#endif
+using testing::kPreviewWritesSvg;
 
 // A line and one TEXT (handle 1A) in AC1015, its value in the drawing's code page.
 std::string drawing(const std::string& text, const std::string& codePage = "ANSI_1252") {
@@ -52,7 +46,7 @@ TEST_F(PreviewCli, DrawsBesideTheDrawingOrWhereAsked) {
   EXPECT_EQ(run.out, dir.file("Plan.dxf") + ": drawn to " + dir.file("Plan-preview.png") + "\n");
   for (const char* name : {"page.svg", "page.pdf", "page.PNG"}) {
     run = runLexdraft({"preview", dir.file("Plan.dxf"), "--output", dir.file(name)});
-    if (!kWritesSvg && fs::path(name).extension() == ".svg") {
+    if (!kPreviewWritesSvg && fs::path(name).extension() == ".svg") {
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.err, "lexdraft: " + dir.file(name) +
                              ": this build writes no SVG: write the preview as .pdf or .png\n");
@@ -82,7 +76,7 @@ TEST_F(PreviewCli, ATranslationIsComparedAndItsOverflowReportedNotFailed) {
   EXPECT_TRUE(fs::exists(dir.file("Plan-trans-preview.png")));
   // --compare names another original; the plain report lists the flagged text.
   run = runLexdraft({"preview", dir.file("Plan-trans.dxf"), "--compare", dir.file("Other.dxf"),
-                     "-o", dir.file(kWritesSvg ? "c.svg" : "c.pdf")});
+                     "-o", dir.file(kPreviewWritesSvg ? "c.svg" : "c.pdf")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find(" compared with " + dir.file("Other.dxf") + ": 1 texts, 1 changed, 1 "),
             std::string::npos)

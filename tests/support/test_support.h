@@ -106,6 +106,14 @@ std::string nativePath(std::string path);
 // The text as a JSON string value writes it: backslashes (Windows' separators) and quotes escaped.
 std::string inJson(const std::string& text);
 
+// Whether the preview writes SVG: the Windows build goes without Qt's SVG module where Debian has
+// no source of it.
+#ifdef LEXDRAFT_PREVIEW_SVG
+inline constexpr bool kPreviewWritesSvg = true;
+#else
+inline constexpr bool kPreviewWritesSvg = false;
+#endif
+
 // The line end of the programs' standard output: the C runtime writes CR LF on Windows.
 inline constexpr const char* kOutputLineEnd = kOnWindows ? "\r\n" : "\n";
 
