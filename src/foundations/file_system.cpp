@@ -8,11 +8,16 @@ bool fileExists(const std::string& filename) {
   return platform::entryExists(filename);
 }
 
+std::string withNativeSeparators(std::string_view path) {
+  std::string native(path);
+  for (char& c : native)
+    if (platform::kPathSeparators.find(c) != std::string_view::npos) c = platform::kNativeSeparator;
+  return native;
+}
+
 std::string joinPath(std::string_view folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
-  std::string path(folder);
-  for (char& c : path)
-    if (platform::kPathSeparators.find(c) != std::string_view::npos) c = platform::kNativeSeparator;
+  std::string path = withNativeSeparators(folder);
   if (path.back() != platform::kNativeSeparator) path += platform::kNativeSeparator;
   path += name;
   return path;

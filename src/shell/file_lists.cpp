@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "foundations/error.h"
+#include "foundations/file_system.h"
 #include "foundations/platform.h"
 
 namespace lexdraft {
@@ -230,7 +231,7 @@ static std::vector<Drive> withHomeFolder(std::vector<Drive> drives, const std::s
     std::string home = normalFolderPath(homeFolder);
     auto same = std::find_if(drives.begin(), drives.end(),
                              [&](const Drive& drive) { return drive.path == home; });
-    Drive homeDrive{home, home + "  (home folder)"};
+    Drive homeDrive{home, withNativeSeparators(home) + "  (home folder)"};
     if (same == drives.begin()) {
       *same = homeDrive;  // the home folder is the root
     } else {

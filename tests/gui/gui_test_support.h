@@ -55,7 +55,7 @@ struct Desk {
 };
 
 // A file's path as the windows show it: the folder joined to the name with the system's
-// separator ("\\" on Windows).
+// separator ("\" on Windows).
 std::string shown(const std::string& folder, const std::string& name);
 
 // A shown main window whose boxes are answered from `answers` and whose desktop requests are

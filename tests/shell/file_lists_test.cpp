@@ -160,7 +160,9 @@ TEST(Drives, DriveLettersAndTheHomeFolder) {
     labels.push_back(drive.label);
   }
   EXPECT_EQ(paths, (std::vector<std::string>{"C:/", "C:/Users/Ana", "D:/", "E:/"}));
-  EXPECT_EQ(labels, (std::vector<std::string>{"C:", "C:/Users/Ana  (home folder)", "D:", "E:"}));
+  // The home folder's label as the system writes paths ("C:\Users\Ana" on Windows).
+  EXPECT_EQ(labels, (std::vector<std::string>{
+                        "C:", testing::nativePath("C:/Users/Ana") + "  (home folder)", "D:", "E:"}));
   struct Case {
     const char* folder;
     int drive;

@@ -43,7 +43,7 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   const std::filesystem::path& path() const { return path_; }
-  // The UTF-8 path of a name in the folder, with the system's separators ("\\" on Windows), as
+  // The UTF-8 path of a name in the folder, with the system's separators ("\" on Windows), as
   // the commands join folders and names.
   std::string file(const std::string& name) const;
 
@@ -100,7 +100,7 @@ inline constexpr bool kOnWindows = true;
 inline constexpr bool kOnWindows = false;
 #endif
 
-// A path written with "/" in the form the commands make it: with "\\" on Windows.
+// A path written with "/" in the form the commands make it: with "\" on Windows.
 std::string nativePath(std::string path);
 
 // The text as a JSON string value writes it: backslashes (Windows' separators) and quotes escaped.

@@ -14,6 +14,10 @@ bool fileExists(const std::string& filename);
 // so that the paths the log shows look as Windows shows them whatever form the folder came in.
 std::string joinPath(std::string_view folder, std::string_view name);
 
+// The path with the system's separator between folders ("/" become "\" on Windows): as the
+// user sees paths.
+std::string withNativeSeparators(std::string_view path);
+
 // The last part of a path, and the path without it ("" for a bare name); UTF-8 on every system.
 std::string fileNameOf(std::string_view path);
 std::string folderOf(std::string_view path);
