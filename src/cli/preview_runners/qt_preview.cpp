@@ -14,8 +14,8 @@ namespace {
 
 // Texts are laid out with Qt's fonts, which need an application; the command line shows no
 // window, so it runs on a platform without windows (LEXDRAFT_HEADLESS_QT_PLATFORM, the build's
-// choice). Only this command starts Qt. Qt's own notes
-// (a missing runtime folder, font lookups) are not for the command's reader and are dropped.
+// choice). Only this command starts Qt. Qt's own notes (a missing runtime folder, font lookups)
+// are not for the command's reader and are dropped.
 class OffscreenApplication {
  public:
   OffscreenApplication() : previousHandler_(qInstallMessageHandler(dropNotes)) {
