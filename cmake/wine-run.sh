@@ -9,11 +9,29 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 export WINEPATH="$runtime;/usr/x86_64-w64-mingw32/lib;${LEXDRAFT_WINDOWS_PREFIX:-$cache/mingw}/bin"
-mkdir -p "$WINEPREFIX"
-if ! pgrep -u "$(id -u)" -f "wineserver64 -p" >/dev/null; then
-  setsid wineserver -p >/dev/null 2>&1 </dev/null || true
-  # Wine's services start with the first program and keep its standard output open, which would
-  # hold up whoever reads it (ctest): they start here, writing nowhere.
-  setsid wine wineboot -u >/dev/null 2>&1 </dev/null || true
+# Qt's offscreen platform on Windows reads its fonts from one folder: this machine's, as links.
+if [ -z "${QT_QPA_FONTDIR:-}" ]; then
+  fonts="$cache/fonts"
+  if [ ! -d "$fonts" ]; then
+    mkdir -p "$fonts.$$" && ln -sf /usr/share/fonts/truetype/*/*.tt[fc] "$fonts.$$/" &&
+      mv -T "$fonts.$$" "$fonts" 2>/dev/null || rm -rf "$fonts.$$"
+  fi
+  export QT_QPA_FONTDIR="Z:$fonts"
 fi
+# Without a console Qt sends its messages, and Qt Test its results, to the debugger: to stderr.
+export QT_FORCE_STDERR_LOGGING="${QT_FORCE_STDERR_LOGGING:-1}"
+# Wine keeps the QT_ variables of this side from Windows programs, and passes them as WINEQT_...
+for name in ${!QT_@}; do export "WINE$name=${!name}"; done
+mkdir -p "$WINEPREFIX"
+# The prefix's own server (wineserver -p ends at once when one runs for this prefix already).
+# Wine's services start with the first program and keep its standard output open, which would
+# hold up whoever reads it (ctest): they start here, writing nowhere, while the programs started
+# beside this one wait.
+exec 9>"${WINEPREFIX%/}.lock"
+flock 9
+if setsid wineserver -p >/dev/null 2>&1 </dev/null; then
+  setsid --wait wine wineboot -u >/dev/null 2>&1 </dev/null || true
+fi
+flock -u 9
+exec 9>&-
 exec wine "$@"

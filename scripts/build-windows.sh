@@ -13,8 +13,9 @@
 #   LEXDRAFT_WINDOWS_UNTIL=S    stop after stage S (packages, sources, icu-native, icu, icu-data, qt,
 #                               pugixml, googletest, lexdraft)
 #   LEXDRAFT_WINDOWS_ONLY=S     run only stage S (its inputs must be there), e.g. qt beside icu
-#   LEXDRAFT_WINDOWS_TESTS=1    also run the core and command-line tests under wine after the build
-#                               (LEXDRAFT_WINDOWS_TEST_LABELS: other ctest labels)
+#   LEXDRAFT_WINDOWS_TESTS=1    also run the tests under wine after the build: the core and
+#                               command-line ones, and with the desktop program its Qt tests and the
+#                               preview's (offscreen); LEXDRAFT_WINDOWS_TEST_LABELS: other ctest labels
 #   LEXDRAFT_JOBS=N             parallel jobs (default 2; every build runs at the lowest priority)
 set -euo pipefail
 # Read whole before it runs (the braces): editing the file cannot upset a run under way.
@@ -234,8 +235,10 @@ echo "==== lexdraft done ($(($(date +%s) - stage_start)) s), desktop program: $g
 if [ "${LEXDRAFT_WINDOWS_TESTS:-0}" = 1 ]; then
   begin_stage tests
   # A wineserver kept running (started by cmake/wine-run.sh on first use) saves a second a test.
+  labels="foundations|engines|commands|shell|cli"
+  [ "$gui" = ON ] && labels="$labels|preview|gui"
   ctest --test-dir "$build_dir" --output-on-failure -j"$jobs" \
-    -L "${LEXDRAFT_WINDOWS_TEST_LABELS:-foundations|engines|commands|shell|cli}"
+    -L "${LEXDRAFT_WINDOWS_TEST_LABELS:-$labels}"
   # CI runs the Windows tests on machines where they have passed once (.ci/run).
   touch "$cache/stamps/windows-tests"
   echo "==== tests done ($(($(date +%s) - stage_start)) s)"
@@ -254,10 +257,16 @@ if [ "$gui" = ON ]; then
   cp "$build_dir/lexdraft-gui.exe" "$package/"
   for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$prefix/bin/$dll.dll" "$package/"; done
   mkdir -p "$package/platforms" "$package/styles"
-  cp "$prefix/plugins/platforms/qwindows.dll" "$package/platforms/"
+  # The command line's preview draws on the minimal platform, with the system's fonts.
+  cp "$prefix/plugins/platforms/qwindows.dll" "$prefix/plugins/platforms/qminimal.dll" \
+    "$package/platforms/"
   cp "$prefix"/plugins/styles/*.dll "$package/styles/" 2>/dev/null || true
   [ -f "$build_dir/Lexdraft.pdf" ] && cp "$build_dir/Lexdraft.pdf" "$package/"
 fi
+# Without their symbols: a third of the size (libstdc++ alone 24 MB to 2 MB).
+find "$package" -name '*.exe' -o -name '*.dll' | while read -r binary; do
+  $host-strip --strip-unneeded "$binary"
+done
 cat >"$package/README.txt" <<TEXT
 Lexdraft $(git -C "$repo" describe --always --dirty 2>/dev/null) for 64-bit Windows
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows desktop program's main window under wine, for the README: starts the packed
-# lexdraft-gui.exe (scripts/build-windows.sh makes it) under Xvfb with a small window manager, on
-# a folder holding the sample drawing, and saves docs/screenshots/windows-main-window.png.
+# lexdraft-gui.exe (scripts/build-windows.sh makes it) under Xvfb with a small window manager, with
+# the sample drawing in the home folder it starts in, and saves
+# docs/screenshots/windows-main-window.png.
 #   scripts/windows-screenshot.sh [PACKAGE_FOLDER]   (default build-windows/lexdraft-windows-x86_64)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,12 +29,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Its own wine prefix, with the program's start folder holding a sample drawing.
+# Its own wine prefix.
 export WINEPREFIX="$scratch/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 program="$scratch/Lexdraft"
 cp -r "$package" "$program"
-mkdir -p "$scratch/Plans"
-cp samples/plan.dxf "$scratch/Plans/plan.dxf"
 
 exec 3<>"$scratch/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
@@ -43,8 +42,11 @@ export DISPLAY=":$(head -n1 "$scratch/display")"
 openbox >"$scratch/openbox.log" 2>&1 &
 pids+=($!)
 wineboot -u >/dev/null 2>&1 || true
+# The program starts in the home folder: the sample drawing goes there.
+home=$(wine cmd /c echo %USERPROFILE% 2>/dev/null | tr -d '\r')
+cp samples/plan.dxf "$(winepath -u "$home")/plan.dxf"
 
-(cd "$scratch/Plans" && wine "$program/lexdraft-gui.exe" >"$scratch/gui.log" 2>&1) &
+(cd "$scratch" && wine "$program/lexdraft-gui.exe" >"$scratch/gui.log" 2>&1) &
 pids+=($!)
 main=$(timeout 120 xdotool search --sync --onlyvisible --name 'Lexdraft - Translate CAD drawings' | head -n1)
 xdotool windowactivate --sync "$main" || true

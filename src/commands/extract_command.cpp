@@ -56,10 +56,6 @@ XliffVersion xliffVersionOf(TranslationFile file) {
   return file == TranslationFile::Xliff21 ? XliffVersion::V2_1 : XliffVersion::V1_2;
 }
 
-std::string fileNameOf(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
-}
-
 // Throws lexdraft::Error.
 void extractDrawingToXliff(const DrawingPairNames& names, const Options& options,
                            const CodePageChoice& codePages, UserInterface& ui) {

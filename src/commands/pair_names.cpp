@@ -5,6 +5,7 @@
 
 #include "commands/selection.h"
 #include "foundations/file_system.h"
+#include "foundations/platform.h"
 
 namespace lexdraft {
 
@@ -12,12 +13,9 @@ static_assert(kTextFileWildcard.substr(1) == kTextFileSuffix);
 
 namespace {
 
-std::string fileNameOf(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
-}
-
-std::string folderOf(const std::string& path) {
-  return std::filesystem::path(path).parent_path().string();
+// The path with its extension replaced, through the system's path type (UTF-8 kept whole).
+std::string withExtension(const std::string& path, const char* extension) {
+  return platform::toUtf8(platform::fromUtf8(path).replace_extension(extension));
 }
 
 }  // namespace
@@ -56,8 +54,7 @@ PairNames pairNamesFor(const std::string& textFilePath, const std::string& skele
   names.targetDrawing = drawingBase + ".dxf";
   if (!targetDrawing.empty()) {
     names.targetDrawing = targetDrawing;
-    names.intermediateDrawing =
-        std::filesystem::path(targetDrawing).replace_extension(".bak").string();
+    names.intermediateDrawing = withExtension(targetDrawing, ".bak");
   }
   return names;
 }
@@ -88,8 +85,7 @@ PairNames xliffNamesFor(const std::string& xliffPath, const std::string& skeleto
   names.targetDrawing = drawingBase + ".dxf";
   if (!targetDrawing.empty()) {
     names.targetDrawing = targetDrawing;
-    names.intermediateDrawing =
-        std::filesystem::path(targetDrawing).replace_extension(".bak").string();
+    names.intermediateDrawing = withExtension(targetDrawing, ".bak");
   }
   return names;
 }

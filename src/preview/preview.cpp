@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundations/error.h"
+#include "foundations/platform.h"
 #include "preview/fonts.h"
 #include "preview/model/drawing_loader.h"
 #include "preview/report.h"
@@ -30,7 +31,7 @@ std::optional<std::string> originalBeside(const std::string& drawing) {
   std::string base = drawing.substr(0, drawing.size() - kTranslationSuffix.size());
   for (const char* ext : {".dxf", ".DXF"}) {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(base + ext, ec)) return base + ext;
+    if (std::filesystem::is_regular_file(platform::fromUtf8(base + ext), ec)) return base + ext;
   }
   return std::nullopt;
 }

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "foundations/error.h"
+#include "foundations/file_system.h"
 #include "foundations/platform.h"
 
 namespace lexdraft {
@@ -177,10 +178,12 @@ std::vector<std::string> listMatchingFiles(const std::string& folder, std::strin
 
 std::string normalFolderPath(const std::string& path) {
   std::error_code ignored;
-  std::filesystem::path full(path);
+  std::filesystem::path full = platform::fromUtf8(path);
   // A path on a drive letter is whole as it stands, on any system.
   if (rootOf(path) == "/") full = std::filesystem::absolute(full, ignored);
-  std::string text = full.lexically_normal().generic_string();
+  std::string text = platform::toUtf8(full.lexically_normal());
+  for (char& c : text)
+    if (platform::kPathSeparators.find(c) != std::string::npos) c = '/';
   while (text.size() > rootOf(text).size() && text.back() == '/') text.pop_back();
   return text.empty() ? "/" : text;
 }
@@ -228,7 +231,7 @@ static std::vector<Drive> withHomeFolder(std::vector<Drive> drives, const std::s
     std::string home = normalFolderPath(homeFolder);
     auto same = std::find_if(drives.begin(), drives.end(),
                              [&](const Drive& drive) { return drive.path == home; });
-    Drive homeDrive{home, home + "  (home folder)"};
+    Drive homeDrive{home, withNativeSeparators(home) + "  (home folder)"};
     if (same == drives.begin()) {
       *same = homeDrive;  // the home folder is the root
     } else {

@@ -1,9 +1,8 @@
 #include "shell/hand_off.h"
 
-#include <filesystem>
-
 #include "foundations/error.h"
 #include "foundations/file_system.h"
+#include "foundations/platform.h"
 
 namespace lexdraft {
 namespace {
@@ -30,12 +29,9 @@ void openSelectionInWord(const std::string& folder, const std::vector<FileEntry>
     anySelected = true;
     std::string textFilePath = joinPath(folder, name);
     std::string docPath = docCopyPath(textFilePath);
-    std::error_code error;
-    std::filesystem::copy_file(textFilePath, docPath,
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
+    if (int error = platform::copyFile(textFilePath, docPath)) {
       ui.showMessage(Message{"The copy " + docPath + " could not be made.\r\n" +
-                                 describe(textFilePath, 0, error.message()),
+                                 describe(textFilePath, 0, systemCause(error)),
                              "", Icon::Exclamation});
       continue;
     }

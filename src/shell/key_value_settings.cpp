@@ -1,7 +1,6 @@
 #include "shell/key_value_settings.h"
 
-#include <filesystem>
-
+#include "foundations/file_system.h"
 #include "foundations/line_reader.h"
 #include "foundations/line_writer.h"
 
@@ -17,8 +16,7 @@ std::string_view trimmed(std::string_view text) {
 }  // namespace
 
 std::string keyValueSettingsPath(const std::string& settingsFilePath) {
-  return (std::filesystem::path(settingsFilePath).parent_path() / kKeyValueSettingsFileName)
-      .string();
+  return joinPath(folderOf(settingsFilePath), kKeyValueSettingsFileName);
 }
 
 KeyValueSettings KeyValueSettings::load(const std::string& path) {

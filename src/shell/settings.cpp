@@ -68,7 +68,7 @@ SettingsLocation settingsLocation(const std::string& programFolder,
   if (writableFolder(programFolder))
     return {joinPath(programFolder, kSettingsFileName), homeFolder};
   std::error_code ignored;
-  std::filesystem::create_directories(userConfigFolder, ignored);
+  std::filesystem::create_directories(platform::fromUtf8(userConfigFolder), ignored);
   return {joinPath(userConfigFolder, kSettingsFileName), homeFolder};
 }
 

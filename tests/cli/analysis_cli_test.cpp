@@ -64,11 +64,12 @@ TEST_F(AnalysisCli, JsonListsEachDrawingWithItsBandsAndTheTotal) {
       "\"charactersWithSpaces\": 22}";
   const std::string planFigures =
       "\"segments\": 3, \"words\": 4, \"characters\": 20, \"charactersWithSpaces\": 22";
+  const std::string pathInJson = testing::inJson(path), missingInJson = testing::inJson(missing);
   EXPECT_EQ(run.out,
-            "{\"drawings\": [{\"path\": \"" + path + "\", " + planFigures + ", \"new\": " + plan +
-                ", \"repeatedWithin\": " + none + ", \"repeatedAcross\": " + none +
-                "}, {\"path\": \"" + missing + "\", \"error\": \"" + missing +
-                ": cannot open the file: No such file or directory\"}, {\"path\": \"" + path +
+            "{\"drawings\": [{\"path\": \"" + pathInJson + "\", " + planFigures + ", \"new\": " +
+                plan + ", \"repeatedWithin\": " + none + ", \"repeatedAcross\": " + none +
+                "}, {\"path\": \"" + missingInJson + "\", \"error\": \"" + missingInJson +
+                ": cannot open the file: No such file or directory\"}, {\"path\": \"" + pathInJson +
                 "\", " + planFigures + ", \"new\": " + none + ", \"repeatedWithin\": " + none +
                 ", \"repeatedAcross\": " + plan +
                 "}], \"total\": {\"segments\": 6, \"words\": 8, \"characters\": 40, "

@@ -74,13 +74,23 @@ TEST_F(CountCli, PrintsTheLog) {
 
 TEST_F(CountCli, JsonInsteadOfTheLog) {
   std::string path = plan();
+  CliRun run = runCount({"--json", path, path});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string drawing = "{\"path\": \"" + testing::inJson(path) + "\", \"words\": 4}";
+  EXPECT_EQ(run.out, "{\"drawings\": [" + drawing + ", " + drawing +
+                         "], \"failures\": [], \"totalWords\": 8}\n");
+}
+
+TEST_F(CountCli, JsonEscapesQuotesBackslashesAndTabsInNames) {
+  if (testing::kOnWindows) GTEST_SKIP() << "Windows forbids quotes, backslashes and tabs in names";
+  std::string path = plan();
   std::string odd = dir.file("we\"ird\\name\tx.dxf");
   std::filesystem::copy_file(path, odd);
-  CliRun run = runCount({"--json", path, odd});
+  CliRun run = runCount({"--json", odd});
   EXPECT_EQ(run.status, 0) << run.err;
   std::string escaped = dir.path().string() + "/we\\\"ird\\\\name\\tx.dxf";
-  EXPECT_EQ(run.out, "{\"drawings\": [{\"path\": \"" + path + "\", \"words\": 4}, {\"path\": \"" +
-                         escaped + "\", \"words\": 4}], \"failures\": [], \"totalWords\": 8}\n");
+  EXPECT_EQ(run.out, "{\"drawings\": [{\"path\": \"" + escaped +
+                         "\", \"words\": 4}], \"failures\": [], \"totalWords\": 4}\n");
 }
 
 TEST_F(CountCli, AFailureIsReportedAndTheOthersAreCounted) {
@@ -97,12 +107,13 @@ TEST_F(CountCli, AFailureIsReportedAndTheOthersAreCounted) {
     EXPECT_NE(run.err.find(missing + ": cannot open the file"), std::string::npos) << run.err;
     if (json) {
       EXPECT_EQ(run.out.substr(0, run.out.find("\"failures\"")),
-                "{\"drawings\": [{\"path\": \"" + path + "\", \"words\": 4}], ");
-      EXPECT_NE(run.out.find("\"failures\": [{\"path\": \"" + dwg + "\", \"error\": \"" + dwg +
-                             ": this is a DWG file"),
+                "{\"drawings\": [{\"path\": \"" + testing::inJson(path) + "\", \"words\": 4}], ");
+      EXPECT_NE(run.out.find("\"failures\": [{\"path\": \"" + testing::inJson(dwg) +
+                             "\", \"error\": \"" + testing::inJson(dwg) + ": this is a DWG file"),
                 std::string::npos)
           << run.out;
-      EXPECT_NE(run.out.find("{\"path\": \"" + missing + "\", \"error\": \"" + missing +
+      EXPECT_NE(run.out.find("{\"path\": \"" + testing::inJson(missing) + "\", \"error\": \"" +
+                             testing::inJson(missing) +
                              ": cannot open the file: No such file or directory\"}], "
                              "\"totalWords\": 4}\n"),
                 std::string::npos)

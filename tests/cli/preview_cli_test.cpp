@@ -17,6 +17,7 @@ using testing::writeFile;
 #ifdef LEXDRAFT_PREVIEW
 
 namespace fs = std::filesystem;
+using testing::kPreviewWritesSvg;
 
 // A line and one TEXT (handle 1A) in AC1015, its value in the drawing's code page.
 std::string drawing(const std::string& text, const std::string& codePage = "ANSI_1252") {
@@ -45,6 +46,12 @@ TEST_F(PreviewCli, DrawsBesideTheDrawingOrWhereAsked) {
   EXPECT_EQ(run.out, dir.file("Plan.dxf") + ": drawn to " + dir.file("Plan-preview.png") + "\n");
   for (const char* name : {"page.svg", "page.pdf", "page.PNG"}) {
     run = runLexdraft({"preview", dir.file("Plan.dxf"), "--output", dir.file(name)});
+    if (!kPreviewWritesSvg && fs::path(name).extension() == ".svg") {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "lexdraft: " + dir.file(name) +
+                             ": this build writes no SVG: write the preview as .pdf or .png\n");
+      continue;
+    }
     EXPECT_EQ(run.status, 0) << name << "\n" << run.err;
     EXPECT_GT(fs::file_size(dir.file(name)), 0u) << name;
   }
@@ -57,7 +64,8 @@ TEST_F(PreviewCli, ATranslationIsComparedAndItsOverflowReportedNotFailed) {
   // The original beside NAME-trans.dxf is found by itself.
   CliRun run = runLexdraft({"preview", dir.file("Plan-trans.dxf"), "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("\"original\": \"" + dir.file("Plan.dxf") + "\""), std::string::npos)
+  EXPECT_NE(run.out.find("\"original\": \"" + testing::inJson(dir.file("Plan.dxf")) + "\""),
+            std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("\"changed\": 1"), std::string::npos) << run.out;
   EXPECT_NE(
@@ -68,7 +76,7 @@ TEST_F(PreviewCli, ATranslationIsComparedAndItsOverflowReportedNotFailed) {
   EXPECT_TRUE(fs::exists(dir.file("Plan-trans-preview.png")));
   // --compare names another original; the plain report lists the flagged text.
   run = runLexdraft({"preview", dir.file("Plan-trans.dxf"), "--compare", dir.file("Other.dxf"),
-                     "-o", dir.file("c.svg")});
+                     "-o", dir.file(kPreviewWritesSvg ? "c.svg" : "c.pdf")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find(" compared with " + dir.file("Other.dxf") + ": 1 texts, 1 changed, 1 "),
             std::string::npos)

@@ -41,7 +41,7 @@ TEST(Program, ExitStatusTellsHowTheRunWent) {
 
   CliRun version = testing::runCliProgram({"--version"});
   EXPECT_EQ(version.status, kExitDone);
-  EXPECT_EQ(version.out, std::string("lexdraft ") + LEXDRAFT_VERSION + "\n");
+  EXPECT_EQ(version.out, std::string("lexdraft ") + LEXDRAFT_VERSION + testing::kOutputLineEnd);
 }
 
 }  // namespace

@@ -59,10 +59,10 @@ TEST(AnalyseSelection, LogsEachDrawingThenTheTable) {
       analyse(job.folder, {{"sheet1.dxf", true}, {"sheet2.dxf", true}, {"legend.dxf", true}}, ui);
   const std::string codePage = "Code page: UTF-8 (drawings after AC1018)\r\n";
   EXPECT_EQ(ui.log,
-            "Analysing Text Within Files:\r\n" + job.folder +
-                "/sheet1.dxf   -   Word count: 13\r\n" + codePage + job.folder +
-                "/sheet2.dxf   -   Word count: 5\r\n" + codePage + job.folder +
-                "/legend.dxf   -   Word count: 1\r\n" + codePage +
+            "Analysing Text Within Files:\r\n" + job.dir.file("sheet1.dxf") +
+                "   -   Word count: 13\r\n" + codePage + job.dir.file("sheet2.dxf") +
+                "   -   Word count: 5\r\n" + codePage + job.dir.file("legend.dxf") +
+                "   -   Word count: 1\r\n" + codePage +
                 "\r\n"
                 "              All                                    New                     "
                 "               Repeated within drawing                Repeated from earlier "
@@ -98,13 +98,13 @@ TEST(AnalyseSelection, AFailedDrawingIsListedAndTheOthersGoOn) {
   ASSERT_EQ(result.drawings.size(), 3u);
   EXPECT_TRUE(result.outcome.failed);
   EXPECT_EQ(result.outcome.completed, 2u);
-  EXPECT_EQ(result.drawings[1].path, job.folder + "/broken.dxf");
+  EXPECT_EQ(result.drawings[1].path, job.dir.file("broken.dxf"));
   EXPECT_NE(result.drawings[1].error.find("broken.dxf"), std::string::npos);
   EXPECT_EQ(result.drawings[1].figures, RepetitionFigures{});
   // The sheet after the failure still finds the title block of the first.
   EXPECT_EQ(result.drawings[2].figures.repeatedAcross.segments, 1u);
   EXPECT_EQ(result.total.all.segments, 5u);
-  EXPECT_NE(ui.log.find("/broken.dxf   -   Not counted\r\n"), std::string::npos);
+  EXPECT_NE(ui.log.find(job.dir.file("broken.dxf") + "   -   Not counted\r\n"), std::string::npos);
   EXPECT_NE(ui.log.find("\r\nbroken.dxf    Not counted\r\n"), std::string::npos);
   EXPECT_NE(ui.log.find("\r\nTotal "), std::string::npos);
 
@@ -115,20 +115,21 @@ TEST(AnalyseSelection, AFailedDrawingIsListedAndTheOthersGoOn) {
             "words,Repeated within characters,Repeated within characters with spaces,Repeated "
             "across segments,Repeated across words,Repeated across characters,Repeated across "
             "characters with spaces,Error\r\n" +
-                job.folder + "/sheet1.dxf,3,13,66,76,2,8,42,48,1,5,24,28,0,0,0,0,\r\n" +
-                job.folder + "/broken.dxf,,,,,,,,,,,,,,,,," + "\"" + result.drawings[1].error +
-                "\"\r\n" + job.folder +
-                "/sheet2.dxf,2,5,26,29,1,2,8,9,0,0,0,0,1,3,18,20,\r\n"
+                job.dir.file("sheet1.dxf") + ",3,13,66,76,2,8,42,48,1,5,24,28,0,0,0,0,\r\n" +
+                job.dir.file("broken.dxf") + ",,,,,,,,,,,,,,,,," + "\"" + result.drawings[1].error +
+                "\"\r\n" + job.dir.file("sheet2.dxf") +
+                ",2,5,26,29,1,2,8,9,0,0,0,0,1,3,18,20,\r\n"
                 "Total,5,18,92,105,3,10,50,57,1,5,24,28,1,3,18,20,\r\n");
 }
 
 TEST(AnalyseSelection, CsvFieldsAreQuotedWhereTheyMustBe) {
+  if (testing::kOnWindows) GTEST_SKIP() << "Windows forbids quotes in file names";
   TempDir dir;
   const std::string name = dir.file("plan, \"north\".dxf");
   writeFile(name, drawingWithTexts({"Door"}));
   RecordingInterface ui;
   AnalysisResult result = analyse("", {{name, true}}, ui);
-  const std::string quoted = "\"" + dir.path().string() + "/plan, \"\"north\"\".dxf\"";
+  const std::string quoted = "\"" + dir.file("plan, \"\"north\"\".dxf") + "\"";
   const std::string csv = analysisCsv(result);
   EXPECT_NE(csv.find("\r\n" + quoted + ",1,1,4,4,1,1,4,4,0,0,0,0,0,0,0,0,\r\n"), std::string::npos)
       << csv;

@@ -46,21 +46,19 @@ TEST(CountSelection, LogsEachDrawingAndTheTotal) {
   RecordingInterface ui;
   CountResult result =
       runCount(dir.path().string(), {{"a.dxf", true}, {"c.dxf", false}, {"b.dxf", true}}, ui);
-  const std::string folder = dir.path().string();
   // Each count's line is followed by the one naming the code page of the drawing's text.
-  EXPECT_EQ(ui.log,
-            "Counting Words Within Text From Files:\r\n" + folder +
-                "/a.dxf   -   Word count: 3\r\nCode page: UTF-8 (drawings after AC1018)\r\n" +
-                folder +
-                "/b.dxf   -   Word count: 3\r\nCode page: windows-1252 (given)\r\n"
-                "Total Word count: 6\r\n");
+  EXPECT_EQ(ui.log, "Counting Words Within Text From Files:\r\n" + dir.file("a.dxf") +
+                        "   -   Word count: 3\r\nCode page: UTF-8 (drawings after AC1018)\r\n" +
+                        dir.file("b.dxf") +
+                        "   -   Word count: 3\r\nCode page: windows-1252 (given)\r\n"
+                        "Total Word count: 6\r\n");
   EXPECT_TRUE(ui.statusVisible);
   EXPECT_TRUE(ui.closeButtonVisible);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_FALSE(result.outcome.failed);
   EXPECT_EQ(result.outcome.completed, 2u);
   ASSERT_EQ(result.drawings.size(), 2u);
-  EXPECT_EQ(result.drawings[1].path, folder + "/b.dxf");
+  EXPECT_EQ(result.drawings[1].path, dir.file("b.dxf"));
   EXPECT_EQ(result.drawings[1].words, 3u);
   EXPECT_EQ(result.totalWords, 6u);
 }

@@ -56,7 +56,7 @@ TEST(ExtractSelection, LogsEachDrawingAndAsksBeforeReplacing) {
   CommandOutcome outcome =
       run(dir, entries({{"notes.txt", false}, {"plan.dxf", true}, {"site.dxf", true}}), ui);
 
-  const std::string d = dir.path().string() + "/";
+  const std::string d = dir.file("");  // the folder and its separator
   EXPECT_EQ(ui.log, "Extracting Text From File:\r\n" + d + "plan.dxf\r\nTarget Files:\r\n" + d +
                         "plan-trans1.txt - Use this file to translate with your CAT\r\n" + d +
                         "plan-trans2.txt - Keep this file untouched\r\n"

@@ -141,11 +141,12 @@ TEST(RebuildCommand, NamesCutFiveCharactersWhateverTheyAre) {
     EXPECT_EQ(names.intermediateDrawing, c.base + ".bak") << c.textFile;
     EXPECT_EQ(names.targetDrawing, c.base + ".dxf") << c.textFile;
   }
-  // A skeleton named elsewhere takes the drawings along; a drawing named takes its .bak.
+  // A skeleton named elsewhere takes the drawings along (joined to its folder with the system's
+  // separator); a drawing named takes its .bak.
   PairNames elsewhere = pairNamesFor("/cat/target/plan-trans1.txt", "/w/plan-trans2.txt");
   EXPECT_EQ(elsewhere.skeletonFile, "/w/plan-trans2.txt");
-  EXPECT_EQ(elsewhere.targetDrawing, "/w/plan-trans.dxf");
-  EXPECT_EQ(elsewhere.intermediateDrawing, "/w/plan-trans.bak");
+  EXPECT_EQ(elsewhere.targetDrawing, testing::nativePath("/w/plan-trans.dxf"));
+  EXPECT_EQ(elsewhere.intermediateDrawing, testing::nativePath("/w/plan-trans.bak"));
   PairNames named = pairNamesFor("/w/plan-trans1.txt", "", "/out/final.dxf");
   EXPECT_EQ(named.skeletonFile, "/w/plan-trans2.txt");
   EXPECT_EQ(named.targetDrawing, "/out/final.dxf");

@@ -123,7 +123,7 @@ void expectTargetIsResplitIntermediate(const std::string& pairBase, std::int32_t
 }
 
 std::string flattenedName(const fs::path& drawing) {
-  std::string name = fs::relative(drawing, LEXDRAFT_CORPUS).string();
+  std::string name = fs::relative(drawing, LEXDRAFT_CORPUS).generic_string();
   std::replace(name.begin(), name.end(), '/', '_');
   std::replace(name.begin(), name.end(), ' ', '_');
   return name;

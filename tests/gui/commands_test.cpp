@@ -45,8 +45,8 @@ std::string expectedExtractionLog(const std::string& folder, const std::vector<s
                                   const std::vector<std::string>& dots) {
   std::string log = "Extracting Text From File:\r\n";
   for (std::size_t i = 0; i < names.size(); ++i) {
-    std::string base = folder + "/" + names[i].substr(0, names[i].size() - 4);
-    log += folder + "/" + names[i] + "\r\nTarget Files:\r\n";
+    std::string base = shown(folder, names[i].substr(0, names[i].size() - 4));
+    log += shown(folder, names[i]) + "\r\nTarget Files:\r\n";
     log += base + "-trans1.txt - Use this file to translate with your CAT\r\n";
     log += base + "-trans2.txt - Keep this file untouched\r\n";
     log += "Code page: windows-1252 (from the drawing)\r\n";
@@ -228,7 +228,7 @@ void CommandsTest::countWordsFromTheButtonAndTheMenu() {
   selectEntries(main.drawingFiles, {"plan.dxf", "a4.dxf"});
   click(main.countButton);
   std::string log = main.existingStatusWindow()->log();
-  QVERIFY(log.starts_with("Counting Words Within Text From Files:\r\n" + desk.work + "/a4.dxf.."));
+  QVERIFY(log.starts_with("Counting Words Within Text From Files:\r\n" + shown(desk.work, "a4.dxf") + ".."));
   QVERIFY(log.find("   -   Word count: ") != std::string::npos);
   QVERIFY(log.find("Total Word count: ") != std::string::npos);
   QCOMPARE(log, expectedLog(Options{}));
@@ -250,7 +250,7 @@ namespace {
 
 std::string expectedJoinLog(const std::string& folder, const std::string& base,
                             const std::string& outcome) {
-  std::string pair = folder + "/" + base;
+  std::string pair = shown(folder, base);
   return "Joining DXF From Files:\r\n" + pair + "1.txt\r\n" + pair + "2.txt\r\nTarget file:\r\n" +
          pair + ".dxf - Use this with AutoCAD or Compatible Software to finalize editing\r\n" +
          outcome + "\r\n\r\n";
@@ -340,7 +340,7 @@ void CommandsTest::textFileProblemsComeInOneMessage() {
   // A CAT tool damaged the first identifier, a translator broke a text over two lines (a lone
   // LF, as Shift+Enter gives) and pasted an entry twice. Only the damaged identifier's place is
   // lost; all of it comes in one message.
-  const std::string textFile = desk.work + "/a4-trans1.txt";
+  const std::string textFile = shown(desk.work, "a4-trans1.txt");
   translate(textFile, "##000001##", "#000001##");
   translate(textFile, "##000003##\r\n", "##000003##\r\nFirst half\n");
   std::string text = textOf(textFile);
@@ -380,7 +380,7 @@ void CommandsTest::refusedFilesGetAClearMessage() {
   click(main.extractButton);
 
   // Saved in a code page: no identifier is left to find.
-  const std::string textFile = desk.work + "/a4-trans1.txt";
+  const std::string textFile = shown(desk.work, "a4-trans1.txt");
   writeFile(textFile, "##000001##\r\nCaf\xE9\r\n");
   selectEntries(main.textFiles, {"a4-trans1.txt"});
   click(main.rebuildButton);
@@ -397,7 +397,7 @@ void CommandsTest::refusedFilesGetAClearMessage() {
   click(main.rebuildButton);
   QCOMPARE(session.answers.seen.size(), std::size_t(1));
   QVERIFY2(session.answers.seen[0].text.startsWith(
-               q(desk.work + "/a4-trans2.txt: this is the skeleton file of a pair")),
+               q(shown(desk.work, "a4-trans2.txt") + ": this is the skeleton file of a pair")),
            qPrintable(session.answers.seen[0].text));
   QVERIFY(session.answers.seen[0].text.endsWith("a4-trans1.txt"));
   QVERIFY(!std::filesystem::exists(desk.work + "/a4-trans.dxf"));
@@ -493,7 +493,7 @@ void CommandsTest::analysisOptionTurnsCountWordsIntoTheAnalysis() {
     QCOMPARE(session.answers.seen[0].defaultButton, QMessageBox::No);
     QVERIFY(suggested.empty());
     chooseMenu(main, Qt::Key_F, Qt::Key_C);
-    QCOMPARE(suggested, std::vector<std::string>{desk.work + "/analysis.csv"});
+    QCOMPARE(suggested, std::vector<std::string>{shown(desk.work, "analysis.csv")});
     QCOMPARE(readFile(csvPath), analysisCsv(analysed));
 
     // A drawing that fails is reported and listed; the others are still analysed and offered.
@@ -535,7 +535,7 @@ void CommandsTest::xliffChosenInOptionsGoesThereAndBack() {
   selectEntries(main.drawingFiles, {"plan.dxf"});
   click(main.extractButton);
   QVERIFY(main.existingStatusWindow()->log().find(
-              desk.work + "/plan.xlf - Use this file to translate with your CAT") !=
+              shown(desk.work, "plan.xlf") + " - Use this file to translate with your CAT") !=
           std::string::npos);
   click(main.samePathButton);
   QCOMPARE(listed(main.textFiles), QStringList({"plan.xlf"}));

@@ -29,6 +29,10 @@ MainWindowSetup Desk::setup() const {
   return setup;
 }
 
+std::string shown(const std::string& folder, const std::string& name) {
+  return lexdraft::testing::nativePath(folder + "/" + name);
+}
+
 std::string Desk::addDrawing(const std::string& source, const std::string& name) const {
   return addDrawingTo(work, source, name);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/main_window.h"
+#include "shell/file_lists.h"
 #include "support/test_support.h"
 
 class QAbstractButton;
@@ -36,13 +37,14 @@ struct Answers {
 };
 
 // A machine for one test: a writable program folder, a work folder, a home folder and the drives
-// "/" and home, plus a drive that is never ready.
+// "/" and home, plus a drive that is never ready. The folders are written as Qt gives them and the
+// folder lists show them ("C:/Users/..." on Windows).
 struct Desk {
   TempDir root;
-  std::string program = root.file("program");
-  std::string work = root.file("work");
-  std::string home = root.file("home");
-  std::string notReady = root.file("unplugged");
+  std::string program = normalFolderPath(root.file("program"));
+  std::string work = normalFolderPath(root.file("work"));
+  std::string home = normalFolderPath(root.file("home"));
+  std::string notReady = normalFolderPath(root.file("unplugged"));
 
   Desk();
   MainWindowSetup setup() const;
@@ -51,6 +53,10 @@ struct Desk {
   std::string addDrawingTo(const std::string& folder, const std::string& source,
                            const std::string& name) const;
 };
+
+// A file's path as the windows show it: the folder joined to the name with the system's
+// separator ("\" on Windows).
+std::string shown(const std::string& folder, const std::string& name);
 
 // A shown main window whose boxes are answered from `answers` and whose desktop requests are
 // recorded in `opened`.

@@ -169,7 +169,7 @@ void PreviewTest::nothingToShowIsTold() {
   click(main.previewButton);
   QCOMPARE(session.answers.seen.size(), std::size_t(2));
   QCOMPARE(session.answers.seen[1].text,
-           q("Re-construct the drawing first: " + desk.work + "/Y-trans.dxf does not exist."));
+           q("Re-construct the drawing first: " + shown(desk.work, "Y-trans.dxf") + " does not exist."));
   QVERIFY(main.previewWindow() == nullptr);
 }
 

@@ -109,7 +109,9 @@ void SettingsTest::applyCancelAndTheCloseBox() {
 void SettingsTest::foldersAndFlagsComeBackAtTheNextStart() {
   Desk desk;
   std::string comma = desk.work + "/Smith, John";
-  std::string right = desk.work + "/right \"side\"";
+  // Windows forbids quotes in names: brackets there.
+  std::string right =
+      desk.work + (lexdraft::testing::kOnWindows ? "/right [side]" : "/right \"side\"");
   std::filesystem::create_directory(comma);
   std::filesystem::create_directory(right);
   std::filesystem::copy_file(textsDrawing(), comma + "/plan.dxf");

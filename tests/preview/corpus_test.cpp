@@ -22,8 +22,10 @@ TEST(PreviewCorpus, EveryDrawingPreviews) {
     SCOPED_TRACE(original.string());
     fs::path copy = folder.path() / original.filename();
     fs::copy_file(original, copy, fs::copy_options::overwrite_existing);
-    // Each drawing in one of the three formats, in turn; small pages keep it quick.
-    const char* extension = i % 3 == 0 ? ".png" : i % 3 == 1 ? ".svg" : ".pdf";
+    // Each drawing in one of the three formats (two without SVG), in turn; small pages keep it
+    // quick.
+    const bool svg = lexdraft::testing::kPreviewWritesSvg;
+    const char* extension = i % 3 == 0 ? ".png" : i % 3 == 1 && svg ? ".svg" : ".pdf";
     PreviewRequest request;
     request.drawing = copy.string();
     request.output = folder.file("out" + std::to_string(i) + extension);
@@ -57,7 +59,7 @@ TEST(PreviewCorpus, ATranslationBesideItsOriginalIsComparedWithIt) {
   fs::copy_file(*found, folder.path() / "S-trans.dxf");
   PreviewRequest request;
   request.drawing = folder.file("S-trans.dxf");
-  request.output = folder.file("S.svg");
+  request.output = folder.file(lexdraft::testing::kPreviewWritesSvg ? "S.svg" : "S.pdf");
   PreviewResult result = runPreview(request);
   ASSERT_TRUE(result.comparison.has_value());
   EXPECT_EQ(result.original, folder.file("S.dxf"));

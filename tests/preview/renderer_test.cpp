@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include "foundations/error.h"
 #include "preview/renderer.h"
 #include "preview_test_support.h"
 
@@ -50,6 +51,10 @@ TEST(Renderer, WritesEachFormatAndRefusesOthers) {
   RenderOptions options;
   options.longSide = 100;
   for (const char* name : {"a.png", "a.SVG", "a.pdf"}) {
+    if (!lexdraft::testing::kPreviewWritesSvg && std::string_view(name) == "a.SVG") {
+      EXPECT_THROW(writeScene(scene, folder.file(name), options), Error);
+      continue;
+    }
     writeScene(scene, folder.file(name), options);
     EXPECT_GT(std::filesystem::file_size(folder.file(name)), 0u) << name;
   }

@@ -48,11 +48,21 @@ TEST(FileLists, ListVisibleMatchingFilesInCaseInsensitiveOrder) {
                            ".plan.dxf.123.lexdraft-tmp"})
     writeFile(dir.file(name), "x");
   std::filesystem::create_directory(dir.file("folder.dxf"));
+  EXPECT_EQ(listMatchingFiles(dir.path().string(), "*.DXF"),
+            (std::vector<std::string>{"annex.dxf", "Plan.dxf", "site.DXF"}));
+  EXPECT_THROW(listMatchingFiles(dir.file("missing"), "*"), std::exception);
+}
+
+TEST(FileLists, ALinkCountsAsWhatItLeadsTo) {
+  if (testing::kOnWindows) GTEST_SKIP() << "no symbolic links under wine (on Windows a privilege)";
+  TempDir dir;
+  writeFile(dir.file("Plan.dxf"), "x");
+  std::filesystem::create_directory(dir.file("folder"));
   std::filesystem::create_symlink(dir.file("Plan.dxf"), dir.file("link.dxf"));
   std::filesystem::create_symlink(dir.file("gone"), dir.file("dangling.dxf"));
-  EXPECT_EQ(listMatchingFiles(dir.path().string(), "*.DXF"),
-            (std::vector<std::string>{"annex.dxf", "link.dxf", "Plan.dxf", "site.DXF"}));
-  EXPECT_THROW(listMatchingFiles(dir.file("missing"), "*"), std::exception);
+  std::filesystem::create_directory_symlink(dir.file("folder"), dir.file("folder-link.dxf"));
+  EXPECT_EQ(listMatchingFiles(dir.path().string(), "*.dxf"),
+            (std::vector<std::string>{"link.dxf", "Plan.dxf"}));
 }
 
 TEST(FileLists, FolderRowsShowTheAncestorsThenTheSubfolders) {
@@ -84,11 +94,7 @@ TEST(FileLists, FolderRowsShowTheAncestorsThenTheSubfolders) {
   EXPECT_TRUE(canShowFolder(current));
 }
 
-TEST(FileLists, NormalFolderPaths) {
-  EXPECT_EQ(normalFolderPath("/"), "/");
-  EXPECT_EQ(normalFolderPath("/a/b/"), "/a/b");
-  EXPECT_EQ(normalFolderPath("/a/./b/../c//"), "/a/c");
-  EXPECT_EQ(normalFolderPath("//"), "/");
+TEST(FileLists, NormalFolderPathsOnDriveLetters) {
   // Drive letters (Windows), whatever system the folder lists run on.
   EXPECT_EQ(normalFolderPath("C:/"), "C:/");
   EXPECT_EQ(normalFolderPath("C:/a/b/"), "C:/a/b");
@@ -96,9 +102,20 @@ TEST(FileLists, NormalFolderPaths) {
   EXPECT_EQ(rootOf("C:/a/b"), "C:/");
   EXPECT_EQ(rootOf("/C:/a"), "/");
   EXPECT_EQ(rootOf("1:/a"), "/");
+  // Windows' own separators become the folder lists' "/".
+  if (testing::kOnWindows) EXPECT_EQ(normalFolderPath("C:\\a\\b\\..\\c\\"), "C:/a/c");
+}
+
+TEST(FileLists, NormalFolderPathsUnderTheRoot) {
+  if (testing::kOnWindows) GTEST_SKIP() << "a path from \"/\" is on the current drive on Windows";
+  EXPECT_EQ(normalFolderPath("/"), "/");
+  EXPECT_EQ(normalFolderPath("/a/b/"), "/a/b");
+  EXPECT_EQ(normalFolderPath("/a/./b/../c//"), "/a/c");
+  EXPECT_EQ(normalFolderPath("//"), "/");
 }
 
 TEST(Drives, MountedFileSystemsAndTheHomeFolder) {
+  if (testing::kOnWindows) GTEST_SKIP() << "the mount table and \"/\" paths are Linux only";
   const char* table =
       "overlay / overlay rw,relatime 0 0\n"
       "proc /proc proc rw,nosuid 0 0\n"
@@ -143,7 +160,9 @@ TEST(Drives, DriveLettersAndTheHomeFolder) {
     labels.push_back(drive.label);
   }
   EXPECT_EQ(paths, (std::vector<std::string>{"C:/", "C:/Users/Ana", "D:/", "E:/"}));
-  EXPECT_EQ(labels, (std::vector<std::string>{"C:", "C:/Users/Ana  (home folder)", "D:", "E:"}));
+  // The home folder's label as the system writes paths ("C:\Users\Ana" on Windows).
+  EXPECT_EQ(labels, (std::vector<std::string>{
+                        "C:", testing::nativePath("C:/Users/Ana") + "  (home folder)", "D:", "E:"}));
   struct Case {
     const char* folder;
     int drive;

@@ -41,7 +41,7 @@ TEST(WordHandOff, CopiesAndOpensTheChosenFilesInListOrder) {
                       {{"a-trans1.txt", false}, {"c-trans1.txt", true}, {"b-trans1.txt", true}}, ui,
                       [&](const std::string& doc) { opened.push_back(doc); });
 
-  ASSERT_EQ(ui.messages.size(), 1u);
+  ASSERT_EQ(ui.messages.size(), 1u) << ui.messages.back().text;
   EXPECT_EQ(ui.messages[0].text, kNote);
   EXPECT_EQ(ui.messages[0].title, "");
   EXPECT_EQ(opened, (std::vector<std::string>{dir.file("c-trans1.doc"), dir.file("b-trans1.doc")}));

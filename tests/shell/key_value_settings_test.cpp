@@ -49,7 +49,9 @@ TEST(KeyValueSettings, AMissingFileHoldsNothingAndAFileThatCannotBeWrittenIsAnEr
 }
 
 TEST(KeyValueSettings, LiesBesideTheSettingsFile) {
-  EXPECT_EQ(keyValueSettingsPath("/opt/lexdraft/last.txt"), "/opt/lexdraft/lexdraft.ini");
+  EXPECT_EQ(keyValueSettingsPath("/opt/lexdraft/last.txt"),
+            testing::nativePath("/opt/lexdraft/lexdraft.ini"));
+  EXPECT_EQ(keyValueSettingsPath("last.txt"), "lexdraft.ini");
 }
 
 }  // namespace

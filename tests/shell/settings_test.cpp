@@ -72,7 +72,8 @@ TEST(SettingsFile, FirstStartCreatesTheSevenLinesAndShowsTheStartFolder) {
 TEST(SettingsFile, SavedFoldersAndFlagsComeBackIntactAtTheNextStart) {
   TempDir dir;
   std::string comma = dir.file("Smith, John");
-  std::string other = dir.file("jobs \"2024\"");
+  // Quotes stay as they are (Windows forbids them in names: brackets there).
+  std::string other = dir.file(testing::kOnWindows ? "jobs [2024]" : "jobs \"2024\"");
   std::filesystem::create_directory(comma);
   std::filesystem::create_directory(other);
   SettingsLocation location{dir.file("last.txt"), dir.path().string()};
@@ -162,7 +163,7 @@ TEST(SettingsLocation, FallsBackToTheUserConfigFolderWhenTheProgramFolderIsNotWr
   std::string config = dir.file("home/.config/lexdraft");
   for (const std::string& program : {std::string(), dir.file("no-such-folder")}) {
     SettingsLocation location = settingsLocation(program, config, dir.file("home"));
-    EXPECT_EQ(location.filePath, config + "/last.txt");
+    EXPECT_EQ(location.filePath, dir.file("home/.config/lexdraft/last.txt"));
     EXPECT_EQ(location.startFolder, dir.file("home"));
     EXPECT_TRUE(std::filesystem::is_directory(config));
   }
@@ -182,7 +183,7 @@ TEST(SettingsLocation, FallsBackToTheUserConfigFolderWhenTheProgramFolderIsNotWr
         [&] { return settingsLocation(program, config, "/h").filePath; },
         {.unprivileged = true, .maxFileBytes = std::nullopt, .environment = {}});
   };
-  EXPECT_EQ(filePathInChild(readOnly), config + "/last.txt");
+  EXPECT_EQ(filePathInChild(readOnly), dir.file("home/.config/lexdraft/last.txt"));
   EXPECT_EQ(filePathInChild(writable), writable + "/last.txt");
 }
 

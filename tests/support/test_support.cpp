@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "foundations/platform.h"
 #include "foundations/utf8.h"
 
 namespace lexdraft::testing {
@@ -28,6 +29,10 @@ TempDir::TempDir() {
   }
 }
 
+std::string TempDir::file(const std::string& name) const {
+  return platform::toUtf8((path_ / platform::fromUtf8(name)).make_preferred());
+}
+
 TempDir::~TempDir() {
   std::error_code ignored;
   // Tests may take permissions away; give them back so everything can be removed.
@@ -37,7 +42,7 @@ TempDir::~TempDir() {
 }
 
 std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(platform::fromUtf8(path), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   std::ostringstream s;
   s << in.rdbuf();
@@ -45,7 +50,7 @@ std::string readFile(const std::string& path) {
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
+  std::ofstream out(platform::fromUtf8(path), std::ios::binary);
   out << bytes;
   if (!out) throw std::runtime_error("cannot write " + path);
 }
@@ -89,7 +94,22 @@ CliRun runLexdraft(std::vector<std::string> arguments, bool interactive, const s
 }
 
 std::string corpusFile(const std::string& relative) {
-  return (std::filesystem::path(LEXDRAFT_CORPUS) / relative).string();
+  return platform::toUtf8((std::filesystem::path(LEXDRAFT_CORPUS) / relative).make_preferred());
+}
+
+std::string inJson(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string nativePath(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = platform::kNativeSeparator;
+  return path;
 }
 
 bool corpusAvailable() {

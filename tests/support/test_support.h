@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/user_interface.h"
@@ -42,7 +43,9 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   const std::filesystem::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  // The UTF-8 path of a name in the folder, with the system's separators ("\" on Windows), as
+  // the commands join folders and names.
+  std::string file(const std::string& name) const;
 
  private:
   std::filesystem::path path_;
@@ -88,5 +91,30 @@ class ScopedEnvironment {
 // Path of a drawing of the shared corpus (relative to the corpus folder).
 std::string corpusFile(const std::string& relative);
 bool corpusAvailable();
+
+// The Windows build: its file names cannot hold quotes, tabs or the other characters Windows
+// forbids, and it makes no symbolic links (wine has none; Windows only with a privilege).
+#ifdef _WIN32
+inline constexpr bool kOnWindows = true;
+#else
+inline constexpr bool kOnWindows = false;
+#endif
+
+// A path written with "/" in the form the commands make it: with "\" on Windows.
+std::string nativePath(std::string path);
+
+// The text as a JSON string value writes it: backslashes (Windows' separators) and quotes escaped.
+std::string inJson(const std::string& text);
+
+// Whether the preview writes SVG: the Windows build goes without Qt's SVG module where Debian has
+// no source of it.
+#ifdef LEXDRAFT_PREVIEW_SVG
+inline constexpr bool kPreviewWritesSvg = true;
+#else
+inline constexpr bool kPreviewWritesSvg = false;
+#endif
+
+// The line end of the programs' standard output: the C runtime writes CR LF on Windows.
+inline constexpr const char* kOutputLineEnd = kOnWindows ? "\r\n" : "\n";
 
 }  // namespace lexdraft::testing

@@ -13,8 +13,9 @@ namespace lexdraft {
 namespace {
 
 // Texts are laid out with Qt's fonts, which need an application; the command line shows no
-// window, so it runs on the offscreen platform. Only this command starts Qt. Qt's own notes
-// (a missing runtime folder, font lookups) are not for the command's reader and are dropped.
+// window, so it runs on a platform without windows (LEXDRAFT_HEADLESS_QT_PLATFORM, the build's
+// choice). Only this command starts Qt. Qt's own notes (a missing runtime folder, font lookups)
+// are not for the command's reader and are dropped.
 class OffscreenApplication {
  public:
   OffscreenApplication() : previousHandler_(qInstallMessageHandler(dropNotes)) {
@@ -37,7 +38,7 @@ class OffscreenApplication {
   QtMessageHandler previousHandler_;
   char program_[9] = "lexdraft";
   char platformOption_[10] = "-platform";
-  char platform_[10] = "offscreen";
+  char platform_[sizeof(LEXDRAFT_HEADLESS_QT_PLATFORM)] = LEXDRAFT_HEADLESS_QT_PLATFORM;
   int argc_ = 3;
   char* argv_[4] = {program_, platformOption_, platform_, nullptr};
   std::unique_ptr<QGuiApplication> app_;

@@ -107,6 +107,13 @@ int removeFile(const std::string& path) {
   return ::_wunlink(wide(path).c_str()) == 0 ? 0 : errno;
 }
 
+int copyFile(const std::string& from, const std::string& to) {
+  // Not std::filesystem::copy_file: mingw's libstdc++ takes every pair of files for the same file
+  // (Windows reports no inode numbers) and refuses to replace the target.
+  if (::CopyFileW(wide(from).c_str(), wide(to).c_str(), FALSE)) return 0;
+  return errnoOf(::GetLastError());
+}
+
 bool entryExists(const std::string& path) {
   // The entry's own attributes: a link or junction counts even when its target is gone.
   return ::GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -13,11 +13,14 @@
 
 namespace lexdraft::platform {
 
-// The characters that end a folder name in a path.
+// The characters that end a folder name in a path, and the one the system's own programs show
+// (what the paths Lexdraft makes use).
 #ifdef _WIN32
 inline constexpr std::string_view kPathSeparators = "/\\";
+inline constexpr char kNativeSeparator = '\\';
 #else
 inline constexpr std::string_view kPathSeparators = "/";
+inline constexpr char kNativeSeparator = '/';
 #endif
 
 // The UTF-8 path as the system's path type.
@@ -46,6 +49,8 @@ int closeFile(int fd);
 int replaceFile(const std::string& from, const std::string& to);
 // 0 or the errno of the failure.
 int removeFile(const std::string& path);
+// Copies the file, replacing what is at to; 0 or the errno of the failure.
+int copyFile(const std::string& from, const std::string& to);
 // True when an entry of that name exists; a link counts even when it leads nowhere.
 bool entryExists(const std::string& path);
 
