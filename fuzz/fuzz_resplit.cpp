@@ -74,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every value, its chunks joined, is the value it was: none left uncut, none losing characters.
   // Bytes that are no UTF-8 in a UTF-8 drawing are read as U+FFFD, and are no value to keep.
   if (ver > 1018 && !isValidUtf8(bytes)) return 0;
+  // Nor are bytes that are no characters of a two-byte code page (a lead byte without its trail).
+  if (ver <= 1018 && ansi.isMultiByte() && ansi.encode(ansi.decode(bytes)) != bytes) return 0;
   if (fuzz::holdsNulBeyondPadding(bytes)) return 0;
   const std::string difference = testing::compareTexts(inputPath, targetPath, ver, ansi);
   if (!difference.empty()) fuzz::fail("a value does not come back from its chunks: " + difference);

@@ -139,7 +139,9 @@ std::string compareTexts(const std::string& original, const std::string& rebuilt
   for (std::size_t k = 0; k < std::min(expected.size(), actual.size()); ++k) {
     const Pair& e = expected[k];
     const Pair& a = actual[k];
-    if (e.code != a.code || text(e.value) != text(a.value)) {
+    // A drawing cut short or made up may hold any text where a group code stands; it comes back
+    // as every line does.
+    if (text(e.code) != text(a.code) || text(e.value) != text(a.value)) {
       return "line " + std::to_string(e.line) + ": \"" + e.code + "\" \"" + e.value.substr(0, 80) +
              "\" came back as \"" + a.code + "\" \"" + a.value.substr(0, 80) + "\"";
     }
