@@ -37,7 +37,8 @@ std::u16string asUtf16(const std::uint8_t* data, std::size_t size) {
 
 bool holdsNulBeyondPadding(std::string_view bytes) {
   const std::size_t lastByte = bytes.find_last_not_of('\0');
-  if (lastByte == std::string_view::npos) return false;
+  // Padding follows a line end: NUL bytes alone are no padding.
+  if (lastByte == std::string_view::npos) return !bytes.empty();
   const bool padded = lastByte + 1 < bytes.size();
   return bytes.substr(0, lastByte).find('\0') != std::string_view::npos ||
          (padded && bytes[lastByte] != '\n');
