@@ -65,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (bytes.find(escape) != std::string_view::npos) return 0;
   }
   if (fuzz::holdsNulBeyondPadding(bytes)) return 0;
+  // A UTF-8 drawing's lines are written up to a NUL, padding included.
+  if (ver > 1018 && bytes.find('\0') != std::string_view::npos) return 0;
   // The re-splitting holds "  3" (and "  1" of an MTEXT) for the value that follows; a drawing
   // that ends first leaves it out, as it always has.
   {
