@@ -100,13 +100,13 @@ TEST(FormattingRuns, SplitsValuesIntoCodesAndText) {
   }
 }
 
-std::u16string randomValue(std::mt19937& random) {
+std::u16string randomValue(std::mt19937& random, int maxLength = 24) {
   static const std::u16string pieces[] = {
       u"\\", u"{", u"}", u"|", u";",      u"P",      u"p",          u"L",     u"l",
       u"O",  u"~", u"K", u"M", u"U",      u"u",      u"+",          u"5",     u"B",
       u"F",  u"A", u"x", u" ", u"\u00E9", u"\u5F00", u"\U0001F600", u"\xD800"};
   std::u16string value;
-  const int length = static_cast<int>(random() % 24);
+  const int length = static_cast<int>(random() % maxLength);
   for (int k = 0; k < length; ++k) value += pieces[random() % std::size(pieces)];
   return value;
 }
@@ -127,6 +127,34 @@ TEST(FormattingRuns, PiecesJoinBackToTheValue) {
       joined += pieces[k].text;
     }
     ASSERT_EQ(joined, value);
+  }
+}
+
+// Plain letters in front change nothing but the first text piece, wherever the value's marks then
+// fall among the blocks of units the search looks at together.
+TEST(FormattingRuns, LongValuesSplitAlikeWhereverTheyStart) {
+  using Pieces = std::vector<std::pair<PieceKind, std::u16string>>;
+  const auto piecesOf = [](std::u16string_view value) {
+    std::vector<ValuePiece> pieces;
+    splitFormattingRuns(value, pieces);
+    Pieces copied;
+    for (const ValuePiece& piece : pieces) copied.emplace_back(piece.kind, piece.text);
+    return copied;
+  };
+  std::mt19937 random(11);
+  for (int i = 0; i < 400; ++i) {
+    const std::u16string value = randomValue(random, 200);
+    const Pieces alone = piecesOf(value);
+    for (std::size_t lead = 1; lead <= 130; ++lead) {
+      const std::u16string letters(lead, u'a');
+      Pieces expected = alone;
+      if (!expected.empty() && expected.front().first == PieceKind::Text) {
+        expected.front().second = letters + expected.front().second;
+      } else {
+        expected.insert(expected.begin(), {PieceKind::Text, letters});
+      }
+      ASSERT_EQ(piecesOf(letters + value), expected) << u8(value) << " after " << lead;
+    }
   }
 }
 
