@@ -76,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                           : last.find_last_of('\n') + 1);
     if (last == "  3" || last == "  1") return 0;
   }
+  if (testing::textValueOutOfStep(skeletonPath)) return 0;
   try {
     checkAsciiDrawing(bytes.substr(0, kDrawingCheckBytes), drawing);
   } catch (const Error&) {

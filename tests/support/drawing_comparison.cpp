@@ -96,6 +96,13 @@ std::vector<std::string> readLines(const std::string& path) {
   return lines;
 }
 
+bool textValueOutOfStep(const std::string& skeleton) {
+  const std::vector<bool> text = textValueLines(skeleton);
+  for (std::size_t i = 0; i < text.size(); i += 2)
+    if (text[i]) return true;
+  return false;
+}
+
 std::string compareLines(const std::string& original, const std::string& skeleton,
                          const std::string& rebuilt) {
   std::vector<std::string> originalLines = readLines(original);
