@@ -11,10 +11,10 @@
 namespace lexdraft::testing {
 namespace {
 
-// A drawing as group-code/value pairs, with the group-3 chunks of an MTEXT object joined into the
-// group-1 value after them and blank MTEXT chunks made empty: the two things re-construction may
-// change. A group-3 value outside MTEXT (the last line beginning "acdb" in any case was not
-// "AcDbMText") must come back as it was.
+// A drawing as group-code/value pairs, with the group-3 chunks of an MTEXT object joined into its
+// group-1 value and blank MTEXT chunks made empty: the two things re-construction may change. A
+// group-3 value outside MTEXT (the last line beginning "acdb" in any case was not "AcDbMText")
+// must come back as it was.
 struct Pair {
   std::string code;
   std::string value;
@@ -42,27 +42,36 @@ std::vector<Pair> normalisedPairs(const std::vector<std::string>& lines,
   }
   auto blank = [](const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; };
   auto isChunk = [](const Pair& p) { return p.code == "  3" && p.inMText; };
+  // Chunks wait for their object's group-1 value, other pairs between them and it going on as
+  // they are; the object ending first leaves them as they were written.
   std::vector<Pair> pairs;
-  for (std::size_t k = 0; k < raw.size();) {
-    std::size_t end = k;
-    while (end < raw.size() && isChunk(raw[end])) ++end;
-    if (end > k && end < raw.size() && raw[end].code == "  1") {
-      Pair joined{"  1", "", false, raw[k].line, true};
-      for (std::size_t j = k; j <= end; ++j) {
-        joined.value += raw[j].value;
-        joined.text = joined.text || raw[j].text;
+  std::vector<Pair> chunks;
+  auto keepChunks = [&] {
+    for (Pair& chunk : chunks) {
+      if (blank(chunk.value)) chunk.value.clear();
+      pairs.push_back(std::move(chunk));
+    }
+    chunks.clear();
+  };
+  for (Pair& pair : raw) {
+    if (isChunk(pair)) {
+      chunks.push_back(std::move(pair));
+    } else if (!chunks.empty() && pair.code == "  1") {
+      Pair joined{"  1", "", false, chunks.front().line, true};
+      for (const Pair& chunk : chunks) {
+        joined.value += chunk.value;
+        joined.text = joined.text || chunk.text;
       }
-      pairs.push_back(joined);
-      k = end + 1;
-    } else if (end > k) {
-      for (; k < end; ++k) {
-        pairs.push_back(raw[k]);
-        if (blank(pairs.back().value)) pairs.back().value.clear();
-      }
+      joined.value += pair.value;
+      joined.text = joined.text || pair.text;
+      chunks.clear();
+      pairs.push_back(std::move(joined));
     } else {
-      pairs.push_back(raw[k++]);
+      if (pair.code == "  0" || !pair.inMText) keepChunks();
+      pairs.push_back(std::move(pair));
     }
   }
+  keepChunks();
   return pairs;
 }
 
