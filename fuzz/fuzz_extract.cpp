@@ -67,15 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fuzz::holdsNulBeyondPadding(bytes)) return 0;
   // A UTF-8 drawing's lines are written up to a NUL, padding included.
   if (ver > 1018 && bytes.find('\0') != std::string_view::npos) return 0;
-  // The re-splitting holds "  3" (and "  1" of an MTEXT) for the value that follows; a drawing
-  // that ends first leaves it out, as it always has.
-  {
-    std::string_view last = bytes;
-    while (!last.empty() && (last.back() == '\n' || last.back() == '\r')) last.remove_suffix(1);
-    last = last.substr(last.find_last_of('\n') == std::string_view::npos ? 0
-                                                                          : last.find_last_of('\n') + 1);
-    if (last == "  3" || last == "  1") return 0;
-  }
+  if (fuzz::endsOnHeldGroupCode(bytes)) return 0;
   if (testing::textValueOutOfStep(skeletonPath)) return 0;
   try {
     checkAsciiDrawing(bytes.substr(0, kDrawingCheckBytes), drawing);

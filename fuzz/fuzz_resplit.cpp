@@ -77,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Nor are bytes that are no characters of a two-byte code page (a lead byte without its trail).
   if (ver <= 1018 && ansi.isMultiByte() && ansi.encode(ansi.decode(bytes)) != bytes) return 0;
   if (fuzz::holdsNulBeyondPadding(bytes)) return 0;
+  if (fuzz::endsOnHeldGroupCode(bytes)) return 0;
   const std::string difference = testing::compareTexts(inputPath, targetPath, ver, ansi);
   if (!difference.empty()) fuzz::fail("a value does not come back from its chunks: " + difference);
   return 0;

@@ -49,4 +49,12 @@ void fail(const std::string& message) {
   std::abort();
 }
 
+bool endsOnHeldGroupCode(std::string_view bytes) {
+  std::string_view last = bytes;
+  while (!last.empty() && (last.back() == '\n' || last.back() == '\r')) last.remove_suffix(1);
+  const std::size_t lineBreak = last.find_last_of('\n');
+  if (lineBreak != std::string_view::npos) last.remove_prefix(lineBreak + 1);
+  return last == "  3" || last == "  1";
+}
+
 }  // namespace lexdraft::fuzz

@@ -17,6 +17,9 @@ std::u16string asUtf16(const std::uint8_t* data, std::size_t size);
 // True when a NUL byte stands anywhere but in padding after the last line break. A value ends at
 // a NUL, so such bytes cannot come back; real drawings hold NULs only as that padding.
 bool holdsNulBeyondPadding(std::string_view bytes);
+// True when the last line is "  3" or "  1": re-splitting holds such a line for the value that
+// follows, and a drawing that ends first leaves it out, as it always has.
+bool endsOnHeldGroupCode(std::string_view bytes);
 // Aborts with the message, so libFuzzer records the input.
 [[noreturn]] void fail(const std::string& message);
 

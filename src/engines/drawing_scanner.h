@@ -55,6 +55,13 @@ bool is(std::string_view line, const char (&literal)[N]) {
 
 bool startsWithAcdbAnyCase(std::string_view line);
 
+// Group code 0, which starts every object, however far its writer pads it: held MTEXT chunks must
+// not reach past it into another object's text.
+inline bool isObjectStartCode(std::string_view line) {
+  const std::size_t digit = line.find_first_not_of(' ');
+  return digit != std::string_view::npos && digit + 1 == line.size() && line[digit] == '0';
+}
+
 // Named markers select by their option; other "AcDb" lines select by the option for other objects.
 // A line that begins "acdb" in another case selects nothing but still ends an MTEXT.
 [[gnu::always_inline]] inline Marker classifyMarker(std::string_view line) {
@@ -386,7 +393,7 @@ class DrawingScanner {
     previousLineIsChunkCode_ = is(handled, "  3");
     previousLineIsSectionCode_ = is(handled, "  2");
     if (joined) chunkText_.clear();
-    if (!heldLines_.empty() && !isValue && (!inMText_ || is(line, "  0"))) keepHeldChunks();
+    if (!heldLines_.empty() && !isValue && (!inMText_ || isObjectStartCode(line))) keepHeldChunks();
   }
 
   // The first seven characters of the line as read.

@@ -67,7 +67,10 @@ std::vector<Pair> normalisedPairs(const std::vector<std::string>& lines,
       chunks.clear();
       pairs.push_back(std::move(joined));
     } else {
-      if (pair.code == "  0" || !pair.inMText) keepChunks();
+      // Group code 0, however padded, ends the object.
+      const bool objectEnds = !pair.code.empty() && pair.code.back() == '0' &&
+                              pair.code.find_first_not_of(' ') + 1 == pair.code.size();
+      if (objectEnds || !pair.inMText) keepChunks();
       pairs.push_back(std::move(pair));
     }
   }
