@@ -344,6 +344,10 @@ class DrawingScanner {
   // Every case, including the rare ones: text values, coordinates, section starts, HEADER and
   // CLASSES.
   [[gnu::noinline]] void scanAnyLine(std::string_view line) {
+    // Chunks belong to their MTEXT's group-1 value: another text value after them leaves them as
+    // they were written.
+    if (textNext_ && !heldLines_.empty() && !previousLineIsChunkCode_ && !previousLineIsGroupOne_)
+      keepHeldChunks();
     // An empty line is no text value, unless it ends held chunks: then they are the value.
     if (line.empty() && (heldLines_.empty() || previousLineIsChunkCode_)) textNext_ = false;
     const bool isValue = textNext_;
@@ -391,6 +395,7 @@ class DrawingScanner {
       trackMText(handled);
     }
     previousLineIsChunkCode_ = is(handled, "  3");
+    previousLineIsGroupOne_ = is(handled, "  1");
     previousLineIsSectionCode_ = is(handled, "  2");
     if (joined) chunkText_.clear();
     if (!heldLines_.empty() && !isValue && (!inMText_ || isObjectStartCode(line))) keepHeldChunks();
@@ -459,6 +464,7 @@ class DrawingScanner {
   // Only ever compared with "  3": whether the line handled last (after a text value, the joined
   // value) was that group code.
   bool previousLineIsChunkCode_ = false;
+  bool previousLineIsGroupOne_ = false;  // read only while chunks are held
   bool previousLineIsSectionCode_ = false;  // "  2": a section name follows
   bool inHeaderOrClasses_ = false;          // HEADER and CLASSES hold no texts
   // The last line that began "acdb" in any case was "AcDbMText": group-3 values are chunks.
