@@ -21,6 +21,50 @@ bool startsWithSubclassMarker(std::string_view line) {
   return true;
 }
 
+// Reads lines the way re-splitting does: a subclass marker line, even as a value, says whether an
+// MTEXT is open; there "  1" announces its value, anywhere "  3" a chunk.
+struct ValueCodes {
+  enum Kind { Other, ChunkCode, ValueCode, Chunk, Value };
+  bool inMText = false;
+  bool valueNext = false;
+  bool chunkNext = false;
+
+  Kind next(std::string_view line) {
+    if (startsWithSubclassMarker(line)) inMText = line == "AcDbMText";
+    if (chunkNext) {
+      chunkNext = false;
+      return Chunk;
+    }
+    if (valueNext) {
+      valueNext = false;
+      return Value;
+    }
+    if (inMText && line == "  1") {
+      valueNext = true;
+      return ValueCode;
+    }
+    if (line == "  3") {
+      chunkNext = true;
+      return ChunkCode;
+    }
+    return Other;
+  }
+};
+
+// Whether a group code re-splitting acts on stands where, counting pairs from the first line, a
+// value does: made-up lines that lost one. The comparison goes by pairs and cannot line them up.
+bool codesOutOfStep(const std::string& path) {
+  AnsiLineReader lines(path);
+  ValueCodes codes;
+  std::string_view line;
+  for (std::uint64_t index = 0; lines.next(line); ++index) {
+    const ValueCodes::Kind kind = codes.next(line);
+    if ((kind == ValueCodes::ChunkCode || kind == ValueCodes::ValueCode) && index % 2 == 1)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -43,24 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AnsiLineReader written(targetPath);
   std::string_view line;
   bool afterChunkCode = false;
-  // The written lines read the way re-splitting reads them: a subclass marker line, even as a
-  // value, says whether an MTEXT is open; there "  1" announces its value, anywhere "  3" a chunk.
-  bool inMText = false;
-  bool valueNext = false;
-  bool chunkNext = false;
+  ValueCodes codes;
   while (written.next(line)) {
-    if (startsWithSubclassMarker(line)) inMText = line == "AcDbMText";
-    if (chunkNext) {
-      chunkNext = false;
-    } else if (valueNext) {
-      valueNext = false;
+    if (codes.next(line) == ValueCodes::Value) {
       const std::size_t length = ver > 1018 ? decodeUtf8(line).size() : line.size();
       if (length > 254 && line.find("OPEN:") == std::string_view::npos)
         fuzz::fail("an MTEXT value is left uncut");
-    } else if (inMText && line == "  1") {
-      valueNext = true;
-    } else if (line == "  3") {
-      chunkNext = true;
     }
     const bool cut = bytes.find(line) == std::string_view::npos;
     // Chunks written under "  3" are never longer than 254 characters.
@@ -78,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ver <= 1018 && ansi.isMultiByte() && ansi.encode(ansi.decode(bytes)) != bytes) return 0;
   if (fuzz::holdsNulBeyondPadding(bytes)) return 0;
   if (fuzz::endsOnHeldGroupCode(bytes)) return 0;
+  if (codesOutOfStep(inputPath)) return 0;
   const std::string difference = testing::compareTexts(inputPath, targetPath, ver, ansi);
   if (!difference.empty()) fuzz::fail("a value does not come back from its chunks: " + difference);
   return 0;
