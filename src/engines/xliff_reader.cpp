@@ -107,11 +107,6 @@ pugi::xml_document startTagAlone(std::string_view tag) {
   return document;
 }
 
-std::string_view localName(std::string_view name) {
-  const std::size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
 }  // namespace
 
 // Units are read one at a time: each comes whole from the piece reader and is parsed by itself,

@@ -268,8 +268,9 @@ TEST(GeneratedRoundTrip, DrawingsComeBackAsTheyWere) {
   }
   EXPECT_TRUE(backslashSecondBytes);
   // Generated drawings are all readable: none may be skipped (the outside reader runs on Linux).
-  if (testing::canRunPythonHelpers())
+  if (testing::canRunPythonHelpers()) {
     EXPECT_EQ(testing::compareWithDxfReader(jobs, dir.path().string(), 48), "");
+  }
 }
 
 }  // namespace

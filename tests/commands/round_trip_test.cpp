@@ -202,10 +202,11 @@ TEST(RoundTrip, CorpusDrawingsComeBackAndTranslationsLandInPlace) {
   EXPECT_GT(index, 100);
   EXPECT_GT(utf8Drawings, 40);
 
-  if (testing::canRunPythonHelpers())  // the outside DXF reader runs in the Linux test run
+  if (testing::canRunPythonHelpers()) {  // the outside DXF reader runs in the Linux test run
     EXPECT_EQ(testing::compareWithDxfReader(jobs, dir.path().string(),
                                              testing::jobCount(jobs) - kUnreadableByEzdxf),
               "");
+  }
 }
 
 // "All Other Objects" reaches table entries too: linetype descriptions, text styles' font files,
@@ -248,10 +249,11 @@ TEST(RoundTrip, CorpusDrawingsComeBackWithAllOtherObjects) {
     ++drawings;
   }
   EXPECT_GT(drawings, 100);
-  if (testing::canRunPythonHelpers())  // the outside DXF reader runs in the Linux test run
+  if (testing::canRunPythonHelpers()) {  // the outside DXF reader runs in the Linux test run
     EXPECT_EQ(testing::compareWithDxfReader(jobs, dir.path().string(),
                                              testing::jobCount(jobs) - kUnreadableByEzdxf),
               "");
+  }
 }
 
 }  // namespace

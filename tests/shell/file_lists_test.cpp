@@ -103,7 +103,9 @@ TEST(FileLists, NormalFolderPathsOnDriveLetters) {
   EXPECT_EQ(rootOf("/C:/a"), "/");
   EXPECT_EQ(rootOf("1:/a"), "/");
   // Windows' own separators become the folder lists' "/".
-  if (testing::kOnWindows) EXPECT_EQ(normalFolderPath("C:\\a\\b\\..\\c\\"), "C:/a/c");
+  if (testing::kOnWindows) {
+    EXPECT_EQ(normalFolderPath("C:\\a\\b\\..\\c\\"), "C:/a/c");
+  }
 }
 
 TEST(FileLists, NormalFolderPathsUnderTheRoot) {
