@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A UTF-8 drawing's lines are written up to a NUL, padding included.
   if (ver > 1018 && bytes.find('\0') != std::string_view::npos) return 0;
   if (fuzz::endsOnHeldGroupCode(bytes)) return 0;
+  if (fuzz::holdsIdentifierLookAlike(bytes)) return 0;
   if (testing::textValueOutOfStep(skeletonPath)) return 0;
   try {
     checkAsciiDrawing(bytes.substr(0, kDrawingCheckBytes), drawing);

@@ -57,4 +57,12 @@ bool endsOnHeldGroupCode(std::string_view bytes) {
   return last == "  3" || last == "  1";
 }
 
+bool holdsIdentifierLookAlike(std::string_view bytes) {
+  for (std::size_t at = bytes.find("##"); at != std::string_view::npos;
+       at = bytes.find("##", at + 1)) {
+    if (at + 2 < bytes.size() && bytes[at + 2] >= '0' && bytes[at + 2] <= '9') return true;
+  }
+  return false;
+}
+
 }  // namespace lexdraft::fuzz

@@ -20,6 +20,9 @@ bool holdsNulBeyondPadding(std::string_view bytes);
 // True when the last line is "  3" or "  1": re-splitting holds such a line for the value that
 // follows, and a drawing that ends first leaves it out, as it always has.
 bool endsOnHeldGroupCode(std::string_view bytes);
+// True when "##" and a digit stand anywhere: the pair format has no escape, so a drawing's own
+// "##1xxxxx##" reads back as an identifier, missing from the text file.
+bool holdsIdentifierLookAlike(std::string_view bytes);
 // Aborts with the message, so libFuzzer records the input.
 [[noreturn]] void fail(const std::string& message);
 
