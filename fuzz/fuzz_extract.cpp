@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fuzz::endsOnHeldGroupCode(bytes)) return 0;
   if (fuzz::holdsIdentifierLookAlike(bytes)) return 0;
   if (testing::textValueOutOfStep(skeletonPath)) return 0;
+  if (fuzz::groupCodesOutOfStep(drawing)) return 0;
   try {
     checkAsciiDrawing(bytes.substr(0, kDrawingCheckBytes), drawing);
   } catch (const Error&) {

@@ -12,61 +12,6 @@
 
 using namespace lexdraft;
 
-namespace {
-
-bool startsWithSubclassMarker(std::string_view line) {
-  if (line.size() < 4) return false;
-  for (std::size_t i = 0; i < 4; ++i)
-    if ((line[i] | 0x20) != "acdb"[i]) return false;
-  return true;
-}
-
-// Reads lines the way re-splitting does: a subclass marker line, even as a value, says whether an
-// MTEXT is open; there "  1" announces its value, anywhere "  3" a chunk.
-struct ValueCodes {
-  enum Kind { Other, ChunkCode, ValueCode, Chunk, Value };
-  bool inMText = false;
-  bool valueNext = false;
-  bool chunkNext = false;
-
-  Kind next(std::string_view line) {
-    if (startsWithSubclassMarker(line)) inMText = line == "AcDbMText";
-    if (chunkNext) {
-      chunkNext = false;
-      return Chunk;
-    }
-    if (valueNext) {
-      valueNext = false;
-      return Value;
-    }
-    if (inMText && line == "  1") {
-      valueNext = true;
-      return ValueCode;
-    }
-    if (line == "  3") {
-      chunkNext = true;
-      return ChunkCode;
-    }
-    return Other;
-  }
-};
-
-// Whether a group code re-splitting acts on stands where, counting pairs from the first line, a
-// value does: made-up lines that lost one. The comparison goes by pairs and cannot line them up.
-bool codesOutOfStep(const std::string& path) {
-  AnsiLineReader lines(path);
-  ValueCodes codes;
-  std::string_view line;
-  for (std::uint64_t index = 0; lines.next(line); ++index) {
-    const ValueCodes::Kind kind = codes.next(line);
-    if ((kind == ValueCodes::ChunkCode || kind == ValueCodes::ValueCode) && index % 2 == 1)
-      return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   std::int32_t ver = data[0] & 1 ? 1027 : 1015;
@@ -87,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AnsiLineReader written(targetPath);
   std::string_view line;
   bool afterChunkCode = false;
-  ValueCodes codes;
+  fuzz::ValueCodes codes;
   while (written.next(line)) {
-    if (codes.next(line) == ValueCodes::Value) {
+    if (codes.next(line) == fuzz::ValueCodes::Value) {
       const std::size_t length = ver > 1018 ? decodeUtf8(line).size() : line.size();
       if (length > 254 && line.find("OPEN:") == std::string_view::npos)
         fuzz::fail("an MTEXT value is left uncut");
@@ -110,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ver <= 1018 && ansi.isMultiByte() && ansi.encode(ansi.decode(bytes)) != bytes) return 0;
   if (fuzz::holdsNulBeyondPadding(bytes)) return 0;
   if (fuzz::endsOnHeldGroupCode(bytes)) return 0;
-  if (codesOutOfStep(inputPath)) return 0;
+  if (fuzz::groupCodesOutOfStep(inputPath)) return 0;
   const std::string difference = testing::compareTexts(inputPath, targetPath, ver, ansi);
   if (!difference.empty()) fuzz::fail("a value does not come back from its chunks: " + difference);
   return 0;

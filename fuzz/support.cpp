@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundations/line_reader.h"
+
 namespace lexdraft::fuzz {
 
 const std::string& scratchFolder() {
@@ -61,6 +63,50 @@ bool holdsIdentifierLookAlike(std::string_view bytes) {
   for (std::size_t at = bytes.find("##"); at != std::string_view::npos;
        at = bytes.find("##", at + 1)) {
     if (at + 2 < bytes.size() && bytes[at + 2] >= '0' && bytes[at + 2] <= '9') return true;
+  }
+  return false;
+}
+
+namespace {
+
+bool startsWithSubclassMarker(std::string_view line) {
+  if (line.size() < 4) return false;
+  for (std::size_t i = 0; i < 4; ++i)
+    if ((line[i] | 0x20) != "acdb"[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+ValueCodes::Kind ValueCodes::next(std::string_view line) {
+  if (startsWithSubclassMarker(line)) inMText = line == "AcDbMText";
+  if (chunkNext) {
+    chunkNext = false;
+    return Chunk;
+  }
+  if (valueNext) {
+    valueNext = false;
+    return Value;
+  }
+  if (inMText && line == "  1") {
+    valueNext = true;
+    return ValueCode;
+  }
+  if (line == "  3") {
+    chunkNext = true;
+    return ChunkCode;
+  }
+  return Other;
+}
+
+bool groupCodesOutOfStep(const std::string& path) {
+  AnsiLineReader lines(path);
+  ValueCodes codes;
+  std::string_view line;
+  for (std::uint64_t index = 0; lines.next(line); ++index) {
+    const ValueCodes::Kind kind = codes.next(line);
+    if ((kind == ValueCodes::ChunkCode || kind == ValueCodes::ValueCode) && index % 2 == 1)
+      return true;
   }
   return false;
 }

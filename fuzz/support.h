@@ -23,6 +23,20 @@ bool endsOnHeldGroupCode(std::string_view bytes);
 // True when "##" and a digit stand anywhere: the pair format has no escape, so a drawing's own
 // "##1xxxxx##" reads back as an identifier, missing from the text file.
 bool holdsIdentifierLookAlike(std::string_view bytes);
+// Reads lines the way re-splitting does: a subclass marker line, even as a value, says whether an
+// MTEXT is open; there "  1" announces its value, anywhere "  3" a chunk.
+struct ValueCodes {
+  enum Kind { Other, ChunkCode, ValueCode, Chunk, Value };
+  bool inMText = false;
+  bool valueNext = false;
+  bool chunkNext = false;
+
+  Kind next(std::string_view line);
+};
+// Whether a group code re-splitting acts on stands where, counting pairs from the first line, a
+// value does: made-up lines that lost one. The round-trip comparison goes by pairs and cannot
+// line them up.
+bool groupCodesOutOfStep(const std::string& path);
 // Aborts with the message, so libFuzzer records the input.
 [[noreturn]] void fail(const std::string& message);
 
