@@ -29,6 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Error&) {
     return 0;
   }
+  // Bytes that are no characters of a two-byte code page (a lead byte without its trail) come
+  // back as "?", so a line holding them is written anew without being cut.
+  const std::string asWritten =
+      ver <= 1018 && ansi.isMultiByte() ? ansi.encode(ansi.decode(bytes)) : std::string(bytes);
+  const bool bytesAreCharacters = asWritten == bytes;
   AnsiLineReader written(targetPath);
   std::string_view line;
   bool afterChunkCode = false;
@@ -39,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (length > 254 && line.find("OPEN:") == std::string_view::npos)
         fuzz::fail("an MTEXT value is left uncut");
     }
-    const bool cut = bytes.find(line) == std::string_view::npos;
+    const bool cut = asWritten.find(line) == std::string::npos;
     // Chunks written under "  3" are never longer than 254 characters.
     if (afterChunkCode && ver <= 1018 && line.size() > 254 && cut)
       fuzz::fail("a cut chunk is longer than 254 characters");
@@ -52,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Bytes that are no UTF-8 in a UTF-8 drawing are read as U+FFFD, and are no value to keep.
   if (ver > 1018 && !isValidUtf8(bytes)) return 0;
   // Nor are bytes that are no characters of a two-byte code page (a lead byte without its trail).
-  if (ver <= 1018 && ansi.isMultiByte() && ansi.encode(ansi.decode(bytes)) != bytes) return 0;
+  if (ver <= 1018 && !bytesAreCharacters) return 0;
   if (fuzz::holdsNulBeyondPadding(bytes)) return 0;
   if (fuzz::endsOnHeldGroupCode(bytes)) return 0;
   if (fuzz::groupCodesOutOfStep(inputPath)) return 0;
