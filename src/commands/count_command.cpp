@@ -35,17 +35,16 @@ struct CountedDrawing {
 
 // Throws lexdraft::Error, with the file and the cause.
 CountedDrawing countDrawing(const std::string& path, const Options& options,
-                            const CodePageChoice& codePages, bool onlyDrawingAtATime,
-                            UserInterface& ui) {
-  auto drawing = openAtVersion<AnsiLineReader>(path, [&](AnsiLineReader& probe) {
-    checkAsciiDrawing(probe.peek(kDrawingCheckBytes), path);
-  });
+                            const CodePageChoice& codePages, IoThreads threads, UserInterface& ui) {
+  auto drawing = openAtVersion<AnsiLineReader>(
+      path, [&](AnsiLineReader& probe) { checkAsciiDrawing(probe.peek(kDrawingCheckBytes), path); },
+      threads);
   DrawingCodePage codePage =
       codePageForDrawing(codePages, drawing.version, drawing.codePageName, path);
   ProgressDots progress(ui, drawing.lines);
   const WordCountTarget target{drawing.version, codePage.page, scanOptionsFor(options),
                                ignoresWordsWithDigits(options), progress.callback(),
-                               onlyDrawingAtATime};
+                               threads == IoThreads::Allowed};
   const std::uint64_t words = countDrawingWords(drawing.lines, target).words;
   progress.finish();
   return CountedDrawing{words, std::move(codePage)};
@@ -80,13 +79,13 @@ CountResult countSelection(const std::string& folder, const std::vector<FileEntr
   // Each drawing's count in its place, so that drawings counted at once add up in list order.
   std::vector<std::optional<std::uint64_t>> counts(selectedNames(entries).size());
   // A drawing counted alone may take a second core for its words.
-  const bool onlyDrawingAtATime = settings.jobs <= 1 || counts.size() <= 1;
+  const IoThreads threads = ioThreadsFor(entries, settings.jobs);
   SelectionSteps steps;
   steps.prepare = [&](std::size_t index, const std::string& path, UserInterface& entryUi,
                       CommandOutcome&) -> EntryWork {
     entryUi.appendLog(path);
     return [&, index, path](UserInterface& ui, CommandOutcome& entry) {
-      CountedDrawing counted = countDrawing(path, options, codePages, onlyDrawingAtATime, ui);
+      CountedDrawing counted = countDrawing(path, options, codePages, threads, ui);
       counts[index] = counted.words;
       ++entry.completed;
       ui.appendLog(padding(path) + "   -   Word count: " +

@@ -31,14 +31,17 @@ constexpr std::string_view kOverwriteQuestion =
 
 // Throws lexdraft::Error.
 void extractDrawing(const DrawingPairNames& names, const Options& options,
-                    const CodePageChoice& codePages, UserInterface& ui) {
+                    const CodePageChoice& codePages, IoThreads threads, UserInterface& ui) {
   std::optional<UnicodeLineWriter> textFile;
   std::optional<UnicodeLineWriter> skeletonFile;
-  auto drawing = openAtVersion<AnsiLineReader>(names.drawing, [&](AnsiLineReader& probe) {
-    checkAsciiDrawing(probe.peek(kDrawingCheckBytes), names.drawing);
-    textFile.emplace(names.textFile);
-    skeletonFile.emplace(names.skeletonFile);
-  });
+  auto drawing = openAtVersion<AnsiLineReader>(
+      names.drawing,
+      [&](AnsiLineReader& probe) {
+        checkAsciiDrawing(probe.peek(kDrawingCheckBytes), names.drawing);
+        textFile.emplace(names.textFile, threads);
+        skeletonFile.emplace(names.skeletonFile, threads);
+      },
+      threads);
   DrawingCodePage codePage =
       codePageForDrawing(codePages, drawing.version, drawing.codePageName, names.drawing);
   if (!codePage.warning.empty()) ui.warn(codePage.warning);
@@ -58,17 +61,20 @@ XliffVersion xliffVersionOf(TranslationFile file) {
 
 // Throws lexdraft::Error.
 void extractDrawingToXliff(const DrawingPairNames& names, const Options& options,
-                           const CodePageChoice& codePages, UserInterface& ui) {
+                           const CodePageChoice& codePages, IoThreads threads, UserInterface& ui) {
   std::optional<XliffWriter> xliff;
   std::optional<UnicodeLineWriter> skeletonFile;
-  auto drawing = openAtVersion<AnsiLineReader>(names.drawing, [&](AnsiLineReader& probe) {
-    checkAsciiDrawing(probe.peek(kDrawingCheckBytes), names.drawing);
-    XliffFileInfo info;
-    info.originalFileName = fileNameOf(names.drawing);
-    info.skeletonHref = fileNameOf(names.skeletonFile);
-    xliff.emplace(xliffVersionOf(options.translationFile), names.xliffFile, info);
-    skeletonFile.emplace(names.skeletonFile);
-  });
+  auto drawing = openAtVersion<AnsiLineReader>(
+      names.drawing,
+      [&](AnsiLineReader& probe) {
+        checkAsciiDrawing(probe.peek(kDrawingCheckBytes), names.drawing);
+        XliffFileInfo info;
+        info.originalFileName = fileNameOf(names.drawing);
+        info.skeletonHref = fileNameOf(names.skeletonFile);
+        xliff.emplace(xliffVersionOf(options.translationFile), names.xliffFile, info, threads);
+        skeletonFile.emplace(names.skeletonFile, threads);
+      },
+      threads);
   DrawingCodePage codePage =
       codePageForDrawing(codePages, drawing.version, drawing.codePageName, names.drawing);
   if (!codePage.warning.empty()) ui.warn(codePage.warning);
@@ -89,6 +95,7 @@ CommandOutcome extractSelection(const std::string& folder, const std::vector<Fil
                                 UserInterface& ui, const ExtractSettings& settings) {
   CommandOutcome outcome;
   OverwriteQuestion overwrite(kOverwriteQuestion);
+  const IoThreads threads = ioThreadsFor(entries, settings.jobs);
   SelectionSteps steps;
   steps.prepare = [&](std::size_t, const std::string& drawingPath, UserInterface& entryUi,
                       CommandOutcome&) -> EntryWork {
@@ -110,9 +117,9 @@ CommandOutcome extractSelection(const std::string& folder, const std::vector<Fil
     }
     return [&, names, toXliff](UserInterface& ui, CommandOutcome& entry) {
       if (toXliff)
-        extractDrawingToXliff(names, options, codePages, ui);
+        extractDrawingToXliff(names, options, codePages, threads, ui);
       else
-        extractDrawing(names, options, codePages, ui);
+        extractDrawing(names, options, codePages, threads, ui);
       if (!endsWithEofLine(names.drawing)) {
         ui.showMessage(Message{describe(names.drawing, 0, std::string(kCutShortCause)), "",
                                Icon::Exclamation});

@@ -58,14 +58,14 @@ struct PairResult {
 
 // Throws lexdraft::Error.
 PairResult reconstructPair(const PairNames& names, TextLookup& texts, const Options& options,
-                           const CodePageChoice& codePages, UserInterface& ui) {
-  AnsiLineWriter intermediate(names.intermediateDrawing);
+                           const CodePageChoice& codePages, IoThreads threads, UserInterface& ui) {
+  AnsiLineWriter intermediate(names.intermediateDrawing, threads);
   auto skeleton = openAtVersion<UnicodeLineReader>(names.skeletonFile, [](UnicodeLineReader&) {});
   DrawingCodePage codePage =
       codePageForDrawing(codePages, skeleton.version, skeleton.codePageName, names.skeletonFile);
   if (!codePage.warning.empty()) ui.warn(codePage.warning);
   ui.appendLog(codePage.logLine);
-  AnsiLineWriter target(names.targetDrawing);
+  AnsiLineWriter target(names.targetDrawing, threads);
   FontChanges fontChanges;
   MergeContext context{skeleton.version, codePage.page, decodeUtf8(replacementFont(options)),
                        decodeUtf8(options.styleFontFile), &fontChanges};
@@ -125,6 +125,7 @@ CommandOutcome reconstructSelection(const std::string& folder,
                                     const CodePageChoice& codePages, UserInterface& ui,
                                     const RebuildSettings& settings) {
   CommandOutcome outcome;
+  const IoThreads threads = ioThreadsFor(entries, settings.jobs);
   OverwriteQuestion overwrite(kOverwriteQuestion);
   SelectionSteps steps;
   steps.prepare = [&](std::size_t, const std::string& textFilePath, UserInterface& entryUi,
@@ -167,7 +168,7 @@ CommandOutcome reconstructSelection(const std::string& folder,
     return [&, names, texts](UserInterface& ui, CommandOutcome& entry) {
       const PairResult pair = settings.dryRun
                                   ? checkOnly(names, *texts)
-                                  : reconstructPair(names, *texts, options, codePages, ui);
+                                  : reconstructPair(names, *texts, options, codePages, threads, ui);
       const TextFileReport& report = pair.report;
       if (!report.clean()) ui.reportTextFileProblems(names.textFilePath, report);
       if (pair.cutShort) {

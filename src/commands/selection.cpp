@@ -44,6 +44,10 @@ unsigned defaultJobs() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+IoThreads ioThreadsFor(const std::vector<FileEntry>& entries, unsigned jobs) {
+  return jobs <= 1 || selectedNames(entries).size() <= 1 ? IoThreads::Allowed : IoThreads::None;
+}
+
 namespace {
 
 void addUp(CommandOutcome& run, const CommandOutcome& entry) {

@@ -70,10 +70,12 @@ struct XliffWriter::State {
   std::string unitText;
   std::uint64_t units = 0;
 
-  State(XliffVersion v, std::string path) : version(v), out(std::move(path)) {}
+  State(XliffVersion v, std::string path, IoThreads threads)
+      : version(v), out(std::move(path), threads) {}
 };
 
-XliffWriter::XliffWriter(XliffVersion version, std::string path, XliffFileInfo info) {
+XliffWriter::XliffWriter(XliffVersion version, std::string path, XliffFileInfo info,
+                         IoThreads threads) {
   if (!isLanguageTag(info.sourceLanguage))
     throw Error(path, 0, "\"" + info.sourceLanguage + "\" is no language tag");
   pugi::xml_document frame;
@@ -111,7 +113,7 @@ XliffWriter::XliffWriter(XliffVersion version, std::string path, XliffFileInfo i
   const std::size_t at = text.find(marker);
   const std::size_t lineStart = text.rfind('\n', at) + 1;
 
-  state_ = std::make_unique<State>(version, std::move(path));
+  state_ = std::make_unique<State>(version, std::move(path), threads);
   state_->before = text.substr(0, lineStart);
   state_->margin = text.substr(lineStart, at - lineStart);
   state_->after = text.substr(at + marker.size() + 1);

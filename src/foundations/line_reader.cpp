@@ -99,7 +99,8 @@ struct AnsiLineReader::ReadAhead {
   }
 };
 
-AnsiLineReader::AnsiLineReader(std::string path, IfMissing ifMissing) : path_(std::move(path)) {
+AnsiLineReader::AnsiLineReader(std::string path, IfMissing ifMissing, IoThreads threads)
+    : path_(std::move(path)), threads_(threads) {
   file_ = openForReading(path_, ifMissing == IfMissing::ReadAsEmpty, &fileSize_);
   eof_ = file_ == nullptr;
   buffer_ = LargeBuffer(kAnsiBuffer);
@@ -146,7 +147,7 @@ bool AnsiLineReader::fill() {
   // The first two pieces are read here; from then on a thread reads ahead (so a reader that only
   // looks at the start of a file, like the version probe, never starts one).
   bool more = fillFromFile();
-  if (more && ++piecesRead_ == 2) startReadAhead();
+  if (more && ++piecesRead_ == 2 && threads_ == IoThreads::Allowed) startReadAhead();
   return more;
 }
 

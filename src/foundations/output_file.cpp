@@ -67,7 +67,8 @@ struct OutputFile::Writer {
   }
 };
 
-OutputFile::OutputFile(std::string targetPath) : target_(std::move(targetPath)) {
+OutputFile::OutputFile(std::string targetPath, IoThreads threads)
+    : target_(std::move(targetPath)), threads_(threads) {
   std::random_device entropy;
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     temporary_ = temporaryNameFor(target_, entropy());
@@ -113,6 +114,10 @@ void OutputFile::awaitWriter() {
 
 void OutputFile::handOver() {
   if (used_ == 0) return;
+  if (threads_ == IoThreads::None) {
+    flush();
+    return;
+  }
   if (!writer_) {
     spare_ = LargeBuffer(kBufferSize);
     writer_ = std::make_unique<Writer>();

@@ -13,9 +13,10 @@ namespace {
 using testing::TempDir;
 using testing::writeFile;
 
-// A file of many buffers goes through the read-ahead thread: lines that cross a piece's end, lines
-// longer than the room kept for them, a line longer than a whole buffer, both line ends and a last
-// line without one must all come out whole, with the right numbers and byte counts.
+// A file of many buffers goes through the read-ahead thread, or without it piece by piece on the
+// calling thread: lines that cross a piece's end, lines longer than the room kept for them, a line
+// longer than a whole buffer, both line ends and a last line without one must all come out whole,
+// with the right numbers and byte counts.
 TEST(AnsiLineReader, LinesOfEveryKindComeOutWholeAcrossReadAheadPieces) {
   TempDir dir;
   std::string content;
@@ -41,21 +42,24 @@ TEST(AnsiLineReader, LinesOfEveryKindComeOutWholeAcrossReadAheadPieces) {
   consumedAfter.push_back(content.size());
   writeFile(dir.file("d.dxf"), content);
 
-  AnsiLineReader reader(dir.file("d.dxf"));
-  std::string_view line;
-  std::size_t n = 0;
-  while (reader.next(line)) {
-    ASSERT_LT(n, lines.size());
-    std::string_view expected = lines[n];
-    // After a line's own CR, a lone LF reads as CR LF; before CR LF, that CR stays.
-    if (n % 2 == 0 && expected.ends_with('\r')) expected.remove_suffix(1);
-    ASSERT_EQ(line, expected) << "line " << n + 1;
-    ASSERT_EQ(reader.lineNumber(), n + 1);
-    ASSERT_EQ(reader.bytesConsumed(), consumedAfter[n]) << "line " << n + 1;
-    ++n;
+  for (IoThreads threads : {IoThreads::Allowed, IoThreads::None}) {
+    SCOPED_TRACE(threads == IoThreads::Allowed ? "reading ahead" : "on the calling thread");
+    AnsiLineReader reader(dir.file("d.dxf"), AnsiLineReader::IfMissing::Fail, threads);
+    std::string_view line;
+    std::size_t n = 0;
+    while (reader.next(line)) {
+      ASSERT_LT(n, lines.size());
+      std::string_view expected = lines[n];
+      // After a line's own CR, a lone LF reads as CR LF; before CR LF, that CR stays.
+      if (n % 2 == 0 && expected.ends_with('\r')) expected.remove_suffix(1);
+      ASSERT_EQ(line, expected) << "line " << n + 1;
+      ASSERT_EQ(reader.lineNumber(), n + 1);
+      ASSERT_EQ(reader.bytesConsumed(), consumedAfter[n]) << "line " << n + 1;
+      ++n;
+    }
+    EXPECT_EQ(n, lines.size());
+    EXPECT_FALSE(reader.next(line));
   }
-  EXPECT_EQ(n, lines.size());
-  EXPECT_FALSE(reader.next(line));
 }
 
 }  // namespace

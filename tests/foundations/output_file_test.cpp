@@ -16,32 +16,36 @@ namespace {
 using testing::readFile;
 using testing::TempDir;
 
-// Files of several buffers go through the writer thread; every way of writing must keep the order.
+// Files of several buffers go through the writer thread, or without it are written on the calling
+// thread; every way of writing must keep the order.
 TEST(OutputFile, LargeFilesKeepTheOrderOfEveryKindOfWrite) {
-  TempDir dir;
-  std::string expected;
-  {
-    OutputFile out(dir.file("big.txt"));
-    for (int i = 0; expected.size() < 5 * OutputFile::kBufferSize; ++i) {
-      std::string piece = std::to_string(i) + ":" + std::string(i % 700, 'a' + i % 26) + "\n";
-      if (i % 3 == 0) {
-        char* at = out.reserve(piece.size());
-        std::memcpy(at, piece.data(), piece.size());
-        out.advance(piece.size());
-      } else {
-        out.write(piece);
+  for (IoThreads threads : {IoThreads::Allowed, IoThreads::None}) {
+    SCOPED_TRACE(threads == IoThreads::Allowed ? "writer thread" : "on the calling thread");
+    TempDir dir;
+    std::string expected;
+    {
+      OutputFile out(dir.file("big.txt"), threads);
+      for (int i = 0; expected.size() < 5 * OutputFile::kBufferSize; ++i) {
+        std::string piece = std::to_string(i) + ":" + std::string(i % 700, 'a' + i % 26) + "\n";
+        if (i % 3 == 0) {
+          char* at = out.reserve(piece.size());
+          std::memcpy(at, piece.data(), piece.size());
+          out.advance(piece.size());
+        } else {
+          out.write(piece);
+        }
+        expected += piece;
+        if (i % 5000 == 0) {
+          // Larger than a buffer: written straight through, after what came before.
+          std::string block(OutputFile::kBufferSize + 17, static_cast<char>('A' + i % 26));
+          out.write(block);
+          expected += block;
+        }
       }
-      expected += piece;
-      if (i % 5000 == 0) {
-        // Larger than a buffer: written straight through, after what came before.
-        std::string block(OutputFile::kBufferSize + 17, static_cast<char>('A' + i % 26));
-        out.write(block);
-        expected += block;
-      }
+      out.commit();
     }
-    out.commit();
+    EXPECT_TRUE(readFile(dir.file("big.txt")) == expected);
   }
-  EXPECT_TRUE(readFile(dir.file("big.txt")) == expected);
 }
 
 // A failed write, also one made by the writer thread, reaches the caller naming the target, and

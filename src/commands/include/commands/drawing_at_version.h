@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 
+#include "foundations/io_threads.h"
 #include "foundations/version_probe.h"
 
 namespace lexdraft {
@@ -20,17 +22,25 @@ struct OpenedAtVersion {
 };
 
 // beforeVersion(Reader& probe) looks at the file (or prepares what the pass writes) before the
-// version is read. Throws lexdraft::Error as readDrawingHeader does.
+// version is read; threads is for the real pass of a reader that may read ahead. Throws
+// lexdraft::Error as readDrawingHeader does.
 template <class Reader, class BeforeVersion>
-OpenedAtVersion<Reader> openAtVersion(const std::string& path, BeforeVersion&& beforeVersion) {
+OpenedAtVersion<Reader> openAtVersion(const std::string& path, BeforeVersion&& beforeVersion,
+                                      IoThreads threads = IoThreads::Allowed) {
   DrawingHeader header;
   {
     Reader probe(path, Reader::IfMissing::Fail);
     beforeVersion(probe);
     header = readDrawingHeader(probe);
   }
-  return OpenedAtVersion<Reader>{header.version, std::move(header.codePageName),
-                                 Reader(path, Reader::IfMissing::Fail)};
+  if constexpr (std::is_constructible_v<Reader, std::string, typename Reader::IfMissing,
+                                        IoThreads>) {
+    return OpenedAtVersion<Reader>{header.version, std::move(header.codePageName),
+                                   Reader(path, Reader::IfMissing::Fail, threads)};
+  } else {
+    return OpenedAtVersion<Reader>{header.version, std::move(header.codePageName),
+                                   Reader(path, Reader::IfMissing::Fail)};
+  }
 }
 
 }  // namespace lexdraft

@@ -10,6 +10,7 @@
 
 #include "commands/user_interface.h"
 #include "foundations/error.h"
+#include "foundations/io_threads.h"
 
 namespace lexdraft {
 
@@ -40,7 +41,7 @@ struct CommandOutcome {
   std::size_t joinedSegments = 0;        // segment texts of several lines, joined (re-construction)
   std::size_t duplicateIdentifiers = 0;  // identifiers standing twice in a text file
   std::size_t keptSources = 0;  // XLIFF units untranslated or with wrong codes (re-construction)
-  std::size_t cutShort = 0;              // drawings or skeletons that end before their EOF line
+  std::size_t cutShort = 0;     // drawings or skeletons that end before their EOF line
   bool nothingSelected = false;
 };
 
@@ -89,6 +90,10 @@ struct SelectionSteps {
 
 // The jobs a run takes by default: one for each core.
 unsigned defaultJobs();
+
+// Whether an entry's files may read ahead and write behind on threads of their own: only when the
+// entries are handled one at a time.
+IoThreads ioThreadsFor(const std::vector<FileEntry>& entries, unsigned jobs);
 
 // Runs a command over the selected entries of folder, in list order. With an empty folder each
 // name is a path used as given. The close button is hidden while the entries are handled. With

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engines/xliff_unit.h"
+#include "foundations/io_threads.h"
 
 namespace lexdraft {
 
@@ -19,7 +20,8 @@ class XliffWriter {
  public:
   // Creates the file under a temporary name and writes what comes before the units. Throws
   // lexdraft::Error for a language that is no language tag or a file that cannot be created.
-  XliffWriter(XliffVersion version, std::string path, XliffFileInfo info);
+  XliffWriter(XliffVersion version, std::string path, XliffFileInfo info,
+              IoThreads threads = IoThreads::Allowed);
   ~XliffWriter();
   XliffWriter(const XliffWriter&) = delete;
   XliffWriter& operator=(const XliffWriter&) = delete;

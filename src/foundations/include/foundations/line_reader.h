@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundations/io_threads.h"
 #include "foundations/large_buffer.h"
 
 namespace lexdraft {
@@ -23,7 +24,9 @@ class AnsiLineReader {
  public:
   enum class IfMissing { Fail, ReadAsEmpty };
   // Throws lexdraft::Error naming the file and the cause when it cannot be opened.
-  explicit AnsiLineReader(std::string path, IfMissing ifMissing = IfMissing::Fail);
+  // With IoThreads::None the file is read on the calling thread only.
+  explicit AnsiLineReader(std::string path, IfMissing ifMissing = IfMissing::Fail,
+                          IoThreads threads = IoThreads::Allowed);
   ~AnsiLineReader();
   AnsiLineReader(const AnsiLineReader&) = delete;
   AnsiLineReader& operator=(const AnsiLineReader&) = delete;
@@ -137,6 +140,7 @@ class AnsiLineReader {
   std::uint64_t lineNumber_ = 0;
   std::uint64_t bufferOffset_ = 0;  // where in the file the buffer starts
   int piecesRead_ = 0;
+  IoThreads threads_ = IoThreads::Allowed;
   LargeBuffer ahead_;  // filled by the read-ahead thread
   std::unique_ptr<ReadAhead> readAhead_;
   std::uint64_t fileSize_ = 0;
@@ -184,7 +188,7 @@ class UnicodeLineReader {
   std::string path_;
   std::FILE* file_ = nullptr;
   TextEncoding encoding_ = TextEncoding::Utf16LE;
-  std::vector<char> raw_;      // UTF-8: what a read brings
+  std::vector<char> raw_;     // UTF-8: what a read brings
   std::size_t readSize_ = 0;  // bytes the next read asks for
   std::string pending_;       // UTF-16: the odd byte of a unit cut by a read, for the next one
   // UTF-16: the units read and not yet handed out; read into without being cleared first.

@@ -22,7 +22,8 @@ static_assert(std::endian::native == std::endian::little,
 // Writes bytes as they are: the ANSI stream of intermediate and target drawings.
 class AnsiLineWriter {
  public:
-  explicit AnsiLineWriter(std::string targetPath) : file_(std::move(targetPath)) {}
+  explicit AnsiLineWriter(std::string targetPath, IoThreads threads = IoThreads::Allowed)
+      : file_(std::move(targetPath), threads) {}
   void write(std::string_view bytes) { file_.write(bytes); }
   void writeLine(std::string_view bytes) {
     file_.write(bytes);
@@ -122,7 +123,8 @@ inline bool widenBytes(const char* src, std::size_t n, char* dst) {
 // Text goes straight into the file's buffer.
 class UnicodeLineWriter {
  public:
-  explicit UnicodeLineWriter(std::string targetPath) : file_(std::move(targetPath)) {
+  explicit UnicodeLineWriter(std::string targetPath, IoThreads threads = IoThreads::Allowed)
+      : file_(std::move(targetPath), threads) {
     file_.write("\xFF\xFE");
   }
   void write(std::u16string_view text) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundations/io_threads.h"
 #include "foundations/large_buffer.h"
 
 namespace lexdraft {
@@ -19,7 +20,8 @@ namespace lexdraft {
 class OutputFile {
  public:
   // Creates the temporary file in the target's folder; throws lexdraft::Error naming the target.
-  explicit OutputFile(std::string targetPath);
+  // With IoThreads::None every full buffer is written on the calling thread.
+  explicit OutputFile(std::string targetPath, IoThreads threads = IoThreads::Allowed);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -66,6 +68,7 @@ class OutputFile {
 
   std::string target_;
   std::string temporary_;
+  IoThreads threads_;
   int fd_ = -1;
   LargeBuffer buffer_;
   std::size_t used_ = 0;
