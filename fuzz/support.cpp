@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "drawing_scanner.h"
 #include "foundations/line_reader.h"
 
 namespace lexdraft::fuzz {
@@ -67,19 +68,8 @@ bool holdsIdentifierLookAlike(std::string_view bytes) {
   return false;
 }
 
-namespace {
-
-bool startsWithSubclassMarker(std::string_view line) {
-  if (line.size() < 4) return false;
-  for (std::size_t i = 0; i < 4; ++i)
-    if ((line[i] | 0x20) != "acdb"[i]) return false;
-  return true;
-}
-
-}  // namespace
-
 ValueCodes::Kind ValueCodes::next(std::string_view line) {
-  if (startsWithSubclassMarker(line)) inMText = line == "AcDbMText";
+  if (scanning::startsWithAcdbAnyCase(line)) inMText = line == "AcDbMText";
   if (chunkNext) {
     chunkNext = false;
     return Chunk;

@@ -41,7 +41,7 @@ struct CommandOutcome {
   std::size_t joinedSegments = 0;        // segment texts of several lines, joined (re-construction)
   std::size_t duplicateIdentifiers = 0;  // identifiers standing twice in a text file
   std::size_t keptSources = 0;  // XLIFF units untranslated or with wrong codes (re-construction)
-  std::size_t cutShort = 0;     // drawings or skeletons that end before their EOF line
+  std::size_t cutShort = 0;              // drawings or skeletons that end before their EOF line
   bool nothingSelected = false;
 };
 

@@ -188,7 +188,7 @@ class UnicodeLineReader {
   std::string path_;
   std::FILE* file_ = nullptr;
   TextEncoding encoding_ = TextEncoding::Utf16LE;
-  std::vector<char> raw_;     // UTF-8: what a read brings
+  std::vector<char> raw_;      // UTF-8: what a read brings
   std::size_t readSize_ = 0;  // bytes the next read asks for
   std::string pending_;       // UTF-16: the odd byte of a unit cut by a read, for the next one
   // UTF-16: the units read and not yet handed out; read into without being cleared first.
