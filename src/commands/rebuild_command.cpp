@@ -60,7 +60,8 @@ struct PairResult {
 PairResult reconstructPair(const PairNames& names, TextLookup& texts, const Options& options,
                            const CodePageChoice& codePages, IoThreads threads, UserInterface& ui) {
   AnsiLineWriter intermediate(names.intermediateDrawing, threads);
-  auto skeleton = openAtVersion<UnicodeLineReader>(names.skeletonFile, [](UnicodeLineReader&) {});
+  auto skeleton =
+      openAtVersion<UnicodeLineReader>(names.skeletonFile, [](UnicodeLineReader&) {}, threads);
   DrawingCodePage codePage =
       codePageForDrawing(codePages, skeleton.version, skeleton.codePageName, names.skeletonFile);
   if (!codePage.warning.empty()) ui.warn(codePage.warning);
@@ -152,7 +153,7 @@ CommandOutcome reconstructSelection(const std::string& folder,
     entryUi.showStatusWindow();
     if (!fromXliff) {
       checkTextFileName(names.textFilePath);
-      auto pairTexts = std::make_shared<SegmentTexts>(names.textFilePath);
+      auto pairTexts = std::make_shared<SegmentTexts>(names.textFilePath, threads);
       checkSkeletonStands(names);
       checkIdentifiersStand(names, *pairTexts);
       texts = std::move(pairTexts);

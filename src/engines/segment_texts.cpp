@@ -33,7 +33,8 @@ bool isIdentifierLine(std::u16string_view line) {
   return identifierAt(line, 0);
 }
 
-SegmentTexts::SegmentTexts(std::string path) : path_(std::move(path)), forward_(path_) {
+SegmentTexts::SegmentTexts(std::string path, IoThreads threads)
+    : path_(std::move(path)), forward_(path_, UnicodeLineReader::IfMissing::Fail, threads) {
   // The cursor starts at the first identifier line; lines above it belong to no segment.
   std::u16string_view line;
   bool first = true;
@@ -113,7 +114,10 @@ bool SegmentTexts::takeCursorEntry(const Key& key, std::u16string& text) {
 }
 
 UnicodeLineReader& SegmentTexts::seeker() {
-  if (!seeker_) seeker_ = std::make_unique<UnicodeLineReader>(path_);
+  // It reads a few lines after each seek: nothing to read ahead.
+  if (!seeker_)
+    seeker_ = std::make_unique<UnicodeLineReader>(path_, UnicodeLineReader::IfMissing::Fail,
+                                                  IoThreads::None);
   return *seeker_;
 }
 

@@ -67,19 +67,52 @@ std::size_t incompleteUtf8Tail(std::string_view s) {
   return 0;
 }
 
+// The units read as bytes of UTF-16BE, turned in place.
+void unitsFromBigEndian(char16_t* units, std::size_t count) {
+  auto* const bytes = reinterpret_cast<const unsigned char*>(units);
+  for (std::size_t i = 0; i < count; ++i)
+    units[i] = static_cast<char16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]);
+}
+
+// Just after the last line feed; 0 when there is none.
+std::size_t wholeLinesEnd(std::u16string_view units) {
+  std::size_t end = units.size();
+  while (end > 0 && units[end - 1] != u'\n') --end;
+  return end;
+}
+
 }  // namespace
 
-// Reads the next piece of the file into the spare buffer while the caller works on the current one.
-struct AnsiLineReader::ReadAhead {
-  std::mutex mutex;
-  std::condition_variable changed;
-  char* destination = nullptr;  // set while a read is due or under way
-  std::size_t wanted = 0;
-  std::size_t got = 0;
-  int error = 0;
-  bool stop = false;
-  std::thread thread;
+// Reads the next piece of the file into a spare buffer while the reader works on the current one.
+struct ReadAheadThread {
+  explicit ReadAheadThread(std::FILE* file) : thread([this, file] { run(file); }) {}
+  ~ReadAheadThread() {
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    changed.notify_all();
+    thread.join();  // after the read under way, if any
+  }
 
+  void start(char* to, std::size_t n) {
+    {
+      std::lock_guard lock(mutex);
+      destination = to;
+      wanted = n;
+    }
+    changed.notify_all();
+  }
+
+  // The bytes the read started last brought. Throws lexdraft::Error when it failed.
+  std::size_t await(const std::string& path) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return destination == nullptr; });
+    if (error) throw Error(path, 0, "cannot read the file: " + systemCause(error));
+    return got;
+  }
+
+ private:
   void run(std::FILE* file) {
     std::unique_lock lock(mutex);
     for (;;) {
@@ -97,6 +130,15 @@ struct AnsiLineReader::ReadAhead {
       changed.notify_all();
     }
   }
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  char* destination = nullptr;  // set while a read is due or under way
+  std::size_t wanted = 0;
+  std::size_t got = 0;
+  int error = 0;
+  bool stop = false;
+  std::thread thread;  // last: it starts once the rest stands
 };
 
 AnsiLineReader::AnsiLineReader(std::string path, IfMissing ifMissing, IoThreads threads)
@@ -107,38 +149,19 @@ AnsiLineReader::AnsiLineReader(std::string path, IfMissing ifMissing, IoThreads 
 }
 
 AnsiLineReader::~AnsiLineReader() {
-  if (readAhead_) {
-    {
-      std::lock_guard lock(readAhead_->mutex);
-      readAhead_->stop = true;
-    }
-    readAhead_->changed.notify_all();
-    readAhead_->thread.join();  // after the read under way, if any
-  }
+  readAhead_.reset();
   if (file_) std::fclose(file_);
 }
 
 void AnsiLineReader::startReadAhead() {
   if (!readAhead_) {
     ahead_ = LargeBuffer(kAnsiBuffer);
-    readAhead_ = std::make_unique<ReadAhead>();
-    readAhead_->thread = std::thread([r = readAhead_.get(), f = file_] { r->run(f); });
+    readAhead_ = std::make_unique<ReadAheadThread>(file_);
   }
-  {
-    std::lock_guard lock(readAhead_->mutex);
-    readAhead_->destination = ahead_.data() + kHeadroom;
-    readAhead_->wanted = ahead_.size() - kHeadroom - kSlack;
-  }
-  readAhead_->changed.notify_all();
+  readAhead_->start(ahead_.data() + kHeadroom, ahead_.size() - kHeadroom - kSlack);
 }
 
-std::size_t AnsiLineReader::awaitReadAhead() {
-  std::unique_lock lock(readAhead_->mutex);
-  readAhead_->changed.wait(lock, [&] { return readAhead_->destination == nullptr; });
-  if (readAhead_->error)
-    throw Error(path_, 0, "cannot read the file: " + systemCause(readAhead_->error));
-  return readAhead_->got;
-}
+std::size_t AnsiLineReader::awaitReadAhead() { return readAhead_->await(path_); }
 
 bool AnsiLineReader::fill() {
   linesEndKnown_ = false;
@@ -228,8 +251,8 @@ bool AnsiLineReader::nextAfterFill(std::string_view& line) {
   return true;
 }
 
-UnicodeLineReader::UnicodeLineReader(std::string path, IfMissing ifMissing)
-    : path_(std::move(path)) {
+UnicodeLineReader::UnicodeLineReader(std::string path, IfMissing ifMissing, IoThreads threads)
+    : path_(std::move(path)), threads_(threads) {
   file_ = openForReading(path_, ifMissing == IfMissing::ReadAsEmpty, nullptr);
   eof_ = file_ == nullptr;
   if (!file_) return;
@@ -275,12 +298,19 @@ UnicodeLineReader::UnicodeLineReader(std::string path, IfMissing ifMissing)
 }
 
 UnicodeLineReader::~UnicodeLineReader() {
+  readAhead_.reset();
   if (file_) std::fclose(file_);
 }
 
 void UnicodeLineReader::seek(std::uint64_t offset, std::uint64_t lineNumber) {
   lineNumber_ = lineNumber;
   if (!file_) return;
+  if (aheadUnderWay_) {
+    // The piece read ahead is not the one wanted after the seek.
+    readAhead_->await(path_);
+    aheadUnderWay_ = false;
+  }
+  piecesInOrder_ = 0;
   if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0)
     throw Error(path_, 0, "cannot read the file: " + systemCause(errno));
   unitCount_ = 0;
@@ -308,20 +338,81 @@ bool UnicodeLineReader::fill() {
 }
 
 bool UnicodeLineReader::fillUtf16() {
-  // The unread units move to the front and the file's bytes are read straight in behind them.
+  if (aheadUnderWay_) return fillUtf16FromReadAhead();
+  const bool more = fillUtf16FromFile();
+  // Reads after a seek start small; only a file read on in whole pieces is worth a thread.
+  if (more && !eof_ && readSize_ == kChunk && threads_ == IoThreads::Allowed &&
+      ++piecesInOrder_ >= 2)
+    startUtf16ReadAhead();
+  return more;
+}
+
+void UnicodeLineReader::startUtf16ReadAhead() {
+  constexpr std::size_t kAheadUnits = kHeadroomUnits + kChunk / 2 + 1;
+  if (aheadCapacity_ < kAheadUnits) {
+    ahead_ = std::make_unique_for_overwrite<char16_t[]>(kAheadUnits);
+    aheadCapacity_ = kAheadUnits;
+  }
+  if (!readAhead_) readAhead_ = std::make_unique<ReadAheadThread>(file_);
+  auto* const bytes = reinterpret_cast<char*>(ahead_.get() + kHeadroomUnits);
+  carriedAhead_ = pending_.size();
+  if (carriedAhead_) bytes[0] = pending_[0];
+  pending_.clear();
+  readAhead_->start(bytes + carriedAhead_, kChunk);
+  aheadUnderWay_ = true;
+}
+
+bool UnicodeLineReader::fillUtf16FromReadAhead() {
+  const std::size_t got = readAhead_->await(path_);
+  aheadUnderWay_ = false;
+  if (got == 0) eof_ = true;
+  char16_t* const first = ahead_.get() + kHeadroomUnits;
+  auto* const bytes = reinterpret_cast<char*>(first);
+  const std::size_t size = carriedAhead_ + got;
+  const std::size_t keep = eof_ ? 0 : size % 2;
+  pending_.assign(keep, keep ? bytes[size - 1] : char{});
+  const std::size_t units = (size - keep) / 2;
+  if (encoding_ == TextEncoding::Utf16BE) unitsFromBigEndian(first, units);
+  const std::size_t unread = unitCount_ - begin_;
+  if (unread <= kHeadroomUnits) {
+    // The unfinished line moves into the headroom before the new piece: the buffers swap roles.
+    const std::size_t start = kHeadroomUnits - unread;
+    if (unread) std::memcpy(first - unread, units_.get() + begin_, 2 * unread);
+    bufferOffset_ += 2 * begin_;  // unsigned arithmetic: bufferOffset_ + 2 * begin_ stays right
+    bufferOffset_ -= 2 * start;
+    std::swap(units_, ahead_);
+    std::swap(unitCapacity_, aheadCapacity_);
+    begin_ = start;
+    unitCount_ = kHeadroomUnits + units;
+  } else {
+    // A line longer than the headroom: the new piece joins it in this buffer.
+    compactUnitsAndMakeRoom(units);
+    if (units) std::memcpy(units_.get() + unitCount_, first, 2 * units);
+    unitCount_ += units;
+  }
+  wholeLinesEnd_ = wholeLinesEnd(std::u16string_view(units_.get(), unitCount_));
+  if (!eof_) startUtf16ReadAhead();
+  return got > 0 || size > 0;
+}
+
+void UnicodeLineReader::compactUnitsAndMakeRoom(std::size_t room) {
   const std::size_t unread = unitCount_ - begin_;
   if (begin_ > 0) std::memmove(units_.get(), units_.get() + begin_, 2 * unread);
   bufferOffset_ += 2 * begin_;
   begin_ = 0;
   unitCount_ = unread;
-  const std::size_t room = unitCount_ + readSize_ / 2 + 1;
-  if (room > unitCapacity_) {
-    const std::size_t capacity = std::max(2 * unitCapacity_, room);
+  if (unitCount_ + room > unitCapacity_) {
+    const std::size_t capacity = std::max(2 * unitCapacity_, unitCount_ + room);
     auto larger = std::make_unique_for_overwrite<char16_t[]>(capacity);
     if (unitCount_) std::memcpy(larger.get(), units_.get(), 2 * unitCount_);
     units_ = std::move(larger);
     unitCapacity_ = capacity;
   }
+}
+
+bool UnicodeLineReader::fillUtf16FromFile() {
+  // The unread units move to the front and the file's bytes are read straight in behind them.
+  compactUnitsAndMakeRoom(readSize_ / 2 + 1);
   char16_t* const first = units_.get() + unitCount_;
   auto* const bytes = reinterpret_cast<char*>(first);
   // The odd byte of a unit cut by the last read comes first.
@@ -332,18 +423,11 @@ bool UnicodeLineReader::fillUtf16() {
   if (got == 0) eof_ = true;
   const std::size_t size = carried + got;
   const std::size_t keep = eof_ ? 0 : size % 2;
-  pending_.assign(bytes + size - keep, keep);
+  pending_.assign(keep, keep ? bytes[size - 1] : char{});
   const std::size_t units = (size - keep) / 2;
-  if (encoding_ == TextEncoding::Utf16BE) {
-    for (std::size_t i = 0; i < units; ++i) {
-      auto a = static_cast<unsigned char>(bytes[2 * i]);
-      auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
-      first[i] = static_cast<char16_t>(a << 8 | b);
-    }
-  }
+  if (encoding_ == TextEncoding::Utf16BE) unitsFromBigEndian(first, units);
   unitCount_ += units;
-  wholeLinesEnd_ = unitCount_;
-  while (wholeLinesEnd_ > 0 && units_[wholeLinesEnd_ - 1] != u'\n') --wholeLinesEnd_;
+  wholeLinesEnd_ = wholeLinesEnd(std::u16string_view(units_.get(), unitCount_));
   return got > 0 || size > 0;
 }
 

@@ -23,8 +23,9 @@ namespace lexdraft {
 class SegmentTexts final : public TextLookup {
  public:
   // Opens the text file and reads it up to its first identifier line. Throws lexdraft::Error
-  // (file, cause) when it cannot be read.
-  explicit SegmentTexts(std::string path);
+  // (file, cause) when it cannot be read. With IoThreads::None the file is read on the calling
+  // thread only.
+  explicit SegmentTexts(std::string path, IoThreads threads = IoThreads::Allowed);
   ~SegmentTexts();
   SegmentTexts(const SegmentTexts&) = delete;
   SegmentTexts& operator=(const SegmentTexts&) = delete;

@@ -19,6 +19,9 @@
 
 namespace lexdraft {
 
+// A thread that reads the next piece of a file while the reader works on the one before.
+struct ReadAheadThread;
+
 // Reads a file's lines as bytes: the ANSI stream of drawings and intermediate drawings.
 class AnsiLineReader {
  public:
@@ -107,7 +110,6 @@ class AnsiLineReader {
 
   // Room kept before a piece read ahead, where the unfinished line before it is moved.
   static constexpr std::size_t kHeadroom = 64 << 10;
-  struct ReadAhead;
 
   bool fill();
   bool fillFromFile();
@@ -142,7 +144,7 @@ class AnsiLineReader {
   int piecesRead_ = 0;
   IoThreads threads_ = IoThreads::Allowed;
   LargeBuffer ahead_;  // filled by the read-ahead thread
-  std::unique_ptr<ReadAhead> readAhead_;
+  std::unique_ptr<ReadAheadThread> readAhead_;
   std::uint64_t fileSize_ = 0;
   // Where the buffer's whole lines end, once looked for since the last fill.
   bool linesEndKnown_ = false;
@@ -158,7 +160,9 @@ enum class TextEncoding { Utf16LE, Utf16BE, Utf8 };
 class UnicodeLineReader {
  public:
   enum class IfMissing { Fail, ReadAsEmpty };
-  explicit UnicodeLineReader(std::string path, IfMissing ifMissing = IfMissing::Fail);
+  // With IoThreads::None the file is read on the calling thread only.
+  explicit UnicodeLineReader(std::string path, IfMissing ifMissing = IfMissing::Fail,
+                             IoThreads threads = IoThreads::Allowed);
   ~UnicodeLineReader();
   UnicodeLineReader(const UnicodeLineReader&) = delete;
   UnicodeLineReader& operator=(const UnicodeLineReader&) = delete;
@@ -181,8 +185,16 @@ class UnicodeLineReader {
   const std::string& path() const { return path_; }
 
  private:
+  // Room kept before a UTF-16 piece read ahead, where the unfinished line before it is moved.
+  static constexpr std::size_t kHeadroomUnits = 32 << 10;
+
   bool fill();
   bool fillUtf16();
+  bool fillUtf16FromFile();
+  // Moves the unread units to the start and makes room for at least room units after them.
+  void compactUnitsAndMakeRoom(std::size_t room);
+  bool fillUtf16FromReadAhead();
+  void startUtf16ReadAhead();
   bool nextUtf8(std::u16string_view& line);
 
   std::string path_;
@@ -196,6 +208,15 @@ class UnicodeLineReader {
   std::size_t unitCount_ = 0;
   std::size_t unitCapacity_ = 0;
   std::size_t wholeLinesEnd_ = 0;  // in units_, just after its last line feed
+  // UTF-16 read ahead: once two whole pieces have come in order, the next is read into ahead_
+  // (after its headroom, behind the odd byte carried) while the caller works on units_.
+  IoThreads threads_ = IoThreads::Allowed;
+  int piecesInOrder_ = 0;
+  std::unique_ptr<char16_t[]> ahead_;
+  std::size_t aheadCapacity_ = 0;
+  std::size_t carriedAhead_ = 0;
+  bool aheadUnderWay_ = false;
+  std::unique_ptr<ReadAheadThread> readAhead_;
   std::u16string text_;            // UTF-8: the line handed out last, decoded from bytes_
   // UTF-8: the bytes read and not yet handed out (lines are cut as bytes, so that each one's
   // place in the file is known).
