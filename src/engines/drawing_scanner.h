@@ -14,6 +14,10 @@
 //                                              a whole value of bytes 01 to 7F without any of
 //                                              "\ { | }": one segment, the characters of its bytes
 //   void endValue();                           after the last run or segment of a value
+//
+// A sink may instead cut values itself (the count does, on its counting thread):
+//   void value(std::u16string_view decoded);   a whole decoded value that holds a segment; its
+//                                              segments are neither numbered nor counted here
 #pragma once
 
 #include <bit>
@@ -431,6 +435,9 @@ class DrawingScanner {
     return segmentCount_;
   }
 
+  static constexpr bool kCutsValues =
+      requires(Sink& sink, std::u16string_view decoded) { sink.value(decoded); };
+
   // One joined text value: its runs and segments in order, then the value's end.
   void splitTextValue(std::string_view value) {
     if (asciiAsIs_ && !plainPathOnly_ && !value.empty() && isPlainAsciiText(value)) {
@@ -440,12 +447,20 @@ class DrawingScanner {
     }
     decoded_.clear();
     appendDecodedDrawingText(value, ver_, ansi_, decoded_);
-    splitFormattingRuns(decoded_, pieces_);
-    for (const ValuePiece& piece : pieces_) {
-      if (piece.kind == PieceKind::Code) {
-        sink_.code(piece.text);
-      } else {
-        sink_.segment(piece.text, nextSegment(), coordText_);
+    if constexpr (kCutsValues) {
+      // Here only whether it holds a segment counts: the object is deselected after its first.
+      if (holdsTextPiece(decoded_)) {
+        objectSelected_ = false;
+        sink_.value(decoded_);
+      }
+    } else {
+      splitFormattingRuns(decoded_, pieces_);
+      for (const ValuePiece& piece : pieces_) {
+        if (piece.kind == PieceKind::Code) {
+          sink_.code(piece.text);
+        } else {
+          sink_.segment(piece.text, nextSegment(), coordText_);
+        }
       }
     }
     sink_.endValue();

@@ -56,10 +56,10 @@ void add(std::vector<ValuePiece>& out, PieceKind kind, std::u16string_view text)
   out.push_back({kind, text});
 }
 
-}  // namespace
-
-void splitFormattingRuns(std::u16string_view value, std::vector<ValuePiece>& out) {
-  out.clear();
+// Hands the pieces of value to onPiece(kind, text) in order, empty ones included; stops when it
+// returns false.
+template <class OnPiece>
+void walkFormattingRuns(std::u16string_view value, OnPiece&& onPiece) {
   const std::size_t n = value.size();
   std::size_t textStart = 0;
   std::size_t p = 0;
@@ -72,7 +72,7 @@ void splitFormattingRuns(std::u16string_view value, std::vector<ValuePiece>& out
         continue;
       }
     }
-    add(out, PieceKind::Text, value.substr(textStart, p - textStart));
+    if (!onPiece(PieceKind::Text, value.substr(textStart, p - textStart))) return;
     const std::size_t runStart = p;
     for (;;) {
       const char16_t r = value[p];
@@ -86,10 +86,29 @@ void splitFormattingRuns(std::u16string_view value, std::vector<ValuePiece>& out
         if (p == n) break;
       }
     }
-    add(out, PieceKind::Code, value.substr(runStart, p - runStart));
+    if (!onPiece(PieceKind::Code, value.substr(runStart, p - runStart))) return;
     textStart = p;
   }
-  add(out, PieceKind::Text, value.substr(textStart, n - textStart));
+  onPiece(PieceKind::Text, value.substr(textStart, n - textStart));
+}
+
+}  // namespace
+
+void splitFormattingRuns(std::u16string_view value, std::vector<ValuePiece>& out) {
+  out.clear();
+  walkFormattingRuns(value, [&](PieceKind kind, std::u16string_view text) {
+    add(out, kind, text);
+    return true;
+  });
+}
+
+bool holdsTextPiece(std::u16string_view value) {
+  bool holds = false;
+  walkFormattingRuns(value, [&](PieceKind kind, std::u16string_view text) {
+    holds = kind == PieceKind::Text && !text.empty();
+    return !holds;
+  });
+  return holds;
 }
 
 }  // namespace lexdraft

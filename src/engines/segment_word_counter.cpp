@@ -8,17 +8,27 @@ namespace {
 
 constexpr std::size_t kBatchUnits = 128 << 10;
 
+void countSegment(std::u16string_view text, WordCounter& counter, std::u16string& resolved) {
+  if (findUnit(text, 0, u'\\') != text.size()) {
+    resolved.clear();
+    appendResolvedEscapes(text, resolved, MalformedEscapes::KeepAsText);
+    text = resolved;
+  }
+  counter.add(text);
+  counter.endText();
+}
+
 }  // namespace
 
 bool SegmentWordCounter::Batch::full() const {
-  return units.size() + ascii.size() / 2 >= kBatchUnits;
+  return ascii.size() / 2 + values.size() >= kBatchUnits;
 }
 
 void SegmentWordCounter::Batch::clear() {
-  units.clear();
-  unitEnds.clear();
   ascii.clear();
   asciiEnds.clear();
+  values.clear();
+  valueEnds.clear();
 }
 
 SegmentWordCounter::SegmentWordCounter(bool ignoreWordsWithDigits, bool secondThread)
@@ -36,32 +46,32 @@ SegmentWordCounter::~SegmentWordCounter() {
   thread_.join();
 }
 
-void SegmentWordCounter::add(std::u16string_view segment) {
-  filling_.units.append(segment);
-  filling_.unitEnds.push_back(filling_.units.size());
-  if (filling_.full()) handOver();
-}
-
 void SegmentWordCounter::addAscii(std::string_view segment) {
   filling_.ascii.append(segment);
   filling_.asciiEnds.push_back(filling_.ascii.size());
   if (filling_.full()) handOver();
 }
 
-void SegmentWordCounter::count(const Batch& batch, WordCounter& counter,
-                               std::u16string& resolved) {
+void SegmentWordCounter::addValue(std::u16string_view value) {
+  filling_.values.append(value);
+  filling_.valueEnds.push_back(filling_.values.size());
+  if (filling_.full()) handOver();
+}
+
+void SegmentWordCounter::count(const Batch& batch, WordCounter& counter, Scratch& scratch) {
   std::size_t start = 0;
-  for (std::size_t end : batch.unitEnds) {
-    std::u16string_view text = std::u16string_view(batch.units).substr(start, end - start);
+  std::uint64_t segments = 0;
+  for (std::size_t end : batch.valueEnds) {
+    splitFormattingRuns(std::u16string_view(batch.values).substr(start, end - start),
+                        scratch.pieces);
     start = end;
-    if (findUnit(text, 0, u'\\') != text.size()) {
-      resolved.clear();
-      appendResolvedEscapes(text, resolved, MalformedEscapes::KeepAsText);
-      text = resolved;
+    for (const ValuePiece& piece : scratch.pieces) {
+      if (piece.kind != PieceKind::Text) continue;
+      countSegment(piece.text, counter, scratch.resolved);
+      ++segments;
     }
-    counter.add(text);
-    counter.endText();
   }
+  valueSegments_.fetch_add(segments, std::memory_order_relaxed);
   start = 0;
   for (std::size_t end : batch.asciiEnds) {
     counter.addAscii(std::string_view(batch.ascii).substr(start, end - start));
@@ -72,7 +82,7 @@ void SegmentWordCounter::count(const Batch& batch, WordCounter& counter,
 
 void SegmentWordCounter::handOver() {
   if (!secondThread_) {
-    count(filling_, counter_, resolved_);
+    count(filling_, counter_, scratch_);
     filling_.clear();
     return;
   }
@@ -87,7 +97,7 @@ void SegmentWordCounter::handOver() {
 }
 
 void SegmentWordCounter::run() {
-  std::u16string resolved;
+  Scratch scratch;
   Batch working;
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -97,14 +107,14 @@ void SegmentWordCounter::run() {
     handedWaiting_ = false;
     lock.unlock();
     changed_.notify_all();
-    count(working, threadCounter_, resolved);
+    count(working, threadCounter_, scratch);
     working.clear();
     lock.lock();
   }
 }
 
 std::uint64_t SegmentWordCounter::finish() {
-  count(filling_, counter_, resolved_);
+  count(filling_, counter_, scratch_);
   filling_.clear();
   if (thread_.joinable()) {
     {

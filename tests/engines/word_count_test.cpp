@@ -227,6 +227,25 @@ TEST(WordCount, ProgressAfterEveryTenthSegment) {
   EXPECT_EQ(counted.progressCalls, 2);
 }
 
+// An object is deselected after its first segment: a value of formatting codes alone leaves it
+// selected for the next one, whether the values are cut on the scanning thread or not.
+TEST(WordCount, AValueOfCodesAloneLeavesItsObjectSelected) {
+  const struct {
+    Lines drawing;
+    std::uint64_t words, segments;
+  } cases[] = {
+      {{"AcDbText", "  1", "one", "  4", "two three"}, 1, 1},
+      {{"AcDbText", "  1", "\\A1;{\\fArial|b1;}", "  4", "two three"}, 2, 1},
+      {{"AcDbText", "  1", "{\\C1;caf\xC3\xA9}", "  4", "two three"}, 1, 1},
+      {{"AcDbMText", "  1", "\\pxqc;", "  3", "x", "  1", "y z"}, 2, 1},
+  };
+  for (const auto& c : cases) {
+    const Counted counted = countLines(c.drawing);
+    EXPECT_EQ(counted.words, c.words) << c.drawing[2];
+    EXPECT_EQ(counted.segments, c.segments) << c.drawing[2];
+  }
+}
+
 // ---- The count equals the words of the extracted text file ----
 
 // The words of a text file's segment lines; a NUL, LF or CR the file keeps as its escape counts
@@ -301,6 +320,7 @@ bool expectCountMatchesExtraction(const std::string& drawing, std::int32_t ver,
   EXPECT_EQ(counted.words, extracted.words)
       << drawing << " other " << options.otherObjects << " digits " << ignoreWordsWithDigits;
   EXPECT_EQ(counted.segments, extracted.segments) << drawing;
+  EXPECT_EQ(counted.progressCalls, counted.segments / 10) << drawing;
   return true;
 }
 

@@ -22,4 +22,7 @@ struct ValuePiece {
 // \N \X \~). Other codes, \p among them, run to their ";".
 void splitFormattingRuns(std::u16string_view value, std::vector<ValuePiece>& out);
 
+// Whether splitFormattingRuns would give the value a Text piece; stops at the first.
+bool holdsTextPiece(std::u16string_view value);
+
 }  // namespace lexdraft
