@@ -114,7 +114,7 @@ bool SegmentTexts::takeCursorEntry(const Key& key, std::u16string& text) {
 }
 
 UnicodeLineReader& SegmentTexts::seeker() {
-  // It reads a few lines after each seek: nothing to read ahead.
+  // Mostly a few lines after each seek, where reading ahead would read what is not wanted.
   if (!seeker_)
     seeker_ = std::make_unique<UnicodeLineReader>(path_, UnicodeLineReader::IfMissing::Fail,
                                                   IoThreads::None);
