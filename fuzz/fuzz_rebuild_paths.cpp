@@ -1,5 +1,5 @@
-// Re-construction in one pass against merge followed by re-splitting, over an arbitrary skeleton
-// and text file: both fail with the same error or write the same intermediate and target drawings
+// Re-construction in one pass, either way it runs, against merge followed by re-splitting, over
+// an arbitrary skeleton and text file: both fail with the same error or write the same intermediate and target drawings
 // and miss the same identifiers. Every skeleton line the merge copies as plain bytes is also what
 // the character-by-character merge writes for it.
 #include <fstream>
@@ -37,7 +37,7 @@ std::string joined(const TextFileReport& report) {
 }
 
 std::string inOnePass(const std::string& skeletonPath, const std::string& textPath,
-                      const MergeContext& context) {
+                      const MergeContext& context, IoThreads threads) {
   const std::string bak = fuzz::scratchFolder() + "/one.bak";
   const std::string dxf = fuzz::scratchFolder() + "/one.dxf";
   std::string missing;
@@ -46,7 +46,7 @@ std::string inOnePass(const std::string& skeletonPath, const std::string& textPa
     SegmentTexts texts(textPath);
     AnsiLineWriter intermediate(bak);
     AnsiLineWriter target(dxf);
-    missing = joined(rebuildInOnePass(skeleton, texts, intermediate, target, context));
+    missing = joined(rebuildInOnePass(skeleton, texts, intermediate, target, context, threads));
   } catch (const Error& e) {
     return std::string("error: ") + e.what();
   }
@@ -103,8 +103,8 @@ void comparePlainLines(const std::string& skeletonPath, const std::string& textP
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  // First byte: version, font, text styles' font file and code page; the rest: skeleton, a
-  // 0xFF 0x00 0xFF separator, text file.
+  // First byte: version, font, text styles' font file, code page and threads; the rest: skeleton,
+  // a 0xFF 0x00 0xFF separator, text file.
   std::uint8_t flags = data[0];
   std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
   std::size_t cut = rest.find(std::string_view("\xFF\x00\xFF", 3));
@@ -119,7 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A font name that holds line breaks makes a merged line read back as several.
   std::u16string font = flags & 2 ? (flags & 4 ? u"Sim\r\nS\nun" : u"SimSun") : u"";
   MergeContext context{ver, ansi, font, flags & 8 ? u"simsun.ttc" : u"", nullptr};
-  if (inOnePass(skeletonPath, textPath, context) != inTwoPasses(skeletonPath, textPath, context))
+  // The re-splitting behind the merge (its own runs of unchanged lines, as bytes) or beside it.
+  const IoThreads threads = flags & 32 ? IoThreads::None : IoThreads::Allowed;
+  if (inOnePass(skeletonPath, textPath, context, threads) !=
+      inTwoPasses(skeletonPath, textPath, context))
     fuzz::fail("one pass and merge followed by re-splitting differ");
   comparePlainLines(skeletonPath, textPath, context);
   return 0;

@@ -71,7 +71,7 @@ PairResult reconstructPair(const PairNames& names, TextLookup& texts, const Opti
   MergeContext context{skeleton.version, codePage.page, decodeUtf8(replacementFont(options)),
                        decodeUtf8(options.styleFontFile), &fontChanges};
   PairResult result;
-  result.report = rebuildInOnePass(skeleton.lines, texts, intermediate, target, context);
+  result.report = rebuildInOnePass(skeleton.lines, texts, intermediate, target, context, threads);
   result.cutShort = !endsWithEofLine(names.skeletonFile, skeleton.lines.encoding());
   if (!context.replacementFont.empty() || !context.styleFontFile.empty()) {
     ui.appendLog("Font codes changed: " + std::to_string(fontChanges.fontCodes) +

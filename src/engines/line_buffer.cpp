@@ -10,7 +10,12 @@ void LineBuffer::grow(std::size_t n) {
 
 void LineBuffer::flush() {
   if (beforeFlush_) beforeFlush_();
-  writer_.write(std::string_view(data_.data(), end_));
+  if (handOver_) {
+    handOver_(data_, end_);
+    if (data_.size() < 2 * kBlock) data_.resize(2 * kBlock);
+  } else {
+    writer_->write(std::string_view(data_.data(), end_));
+  }
   end_ = 0;
 }
 

@@ -14,7 +14,11 @@ namespace lexdraft {
 
 class LineBuffer {
  public:
-  explicit LineBuffer(AnsiLineWriter& writer) : writer_(writer), data_(2 * kBlock) {}
+  explicit LineBuffer(AnsiLineWriter& writer) : writer_(&writer), data_(2 * kBlock) {}
+  // Hands the gathered lines, the first `size` bytes of `data`, to handOver instead of a writer;
+  // it may take the storage, leaving other storage of any size in its place.
+  using HandOver = std::function<void(std::vector<char>& data, std::size_t size)>;
+  explicit LineBuffer(HandOver handOver) : handOver_(std::move(handOver)), data_(2 * kBlock) {}
 
   // Where the next n bytes go; advance(n) keeps them.
   char* room(std::size_t n) {
@@ -44,6 +48,11 @@ class LineBuffer {
     append(bytes);
     endLine();
   }
+  // Appends whole lines with their line ends.
+  void appendLines(std::string_view lines) {
+    append(lines);
+    if (end_ >= kBlock) flush();
+  }
   // Offset where the next byte goes, and the bytes since an earlier offset of the same line.
   std::size_t size() const { return end_; }
   std::string_view since(std::size_t start) const { return between(start, end_); }
@@ -59,7 +68,8 @@ class LineBuffer {
   void grow(std::size_t n);
 
   static constexpr std::size_t kBlock = 256 * 1024;
-  AnsiLineWriter& writer_;
+  AnsiLineWriter* writer_ = nullptr;
+  HandOver handOver_;
   std::vector<char> data_;
   std::size_t end_ = 0;
   std::function<void()> beforeFlush_;

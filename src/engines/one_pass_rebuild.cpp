@@ -3,10 +3,18 @@
 #include "line_buffer.h"
 #include "merge_lines.h"
 #include "plain_line_runs.h"
+#include "resplit_behind.h"
 #include "resplit_lines.h"
 
 namespace lexdraft {
 namespace {
+
+// Lines both steps copy unchanged are taken in blocks; text styles given a new font file must see
+// every line.
+constexpr std::size_t kMaxBlock = 32 << 10;
+bool takesBlocks(bool asciiAsIs, const MergeContext& context) {
+  return asciiAsIs && context.styleFontFile.empty();
+}
 
 // The lines a line reader gives for text written as one line with CR LF: it is cut at every LF
 // (only a replacement font can bring one), and a CR before a cut goes with it.
@@ -21,11 +29,42 @@ void forEachLineReadBack(std::string_view written, OnLine&& onLine) {
   onLine(written);
 }
 
-}  // namespace
+// One drawing at a time: the merge on this thread, the re-splitting behind it on another, each
+// taking the lines it copies unchanged in blocks of its own.
+void mergeWithResplitBehind(UnicodeLineReader& skeleton, TextLookup& texts,
+                            AnsiLineWriter& intermediate, AnsiLineWriter& target,
+                            const MergeContext& context) {
+  ResplitBehind resplit(intermediate, target, context.ver, context.ansi);
+  LineBuffer intermediateLines(
+      [&](std::vector<char>& block, std::size_t size) { resplit.handOver(block, size); });
+  const bool blocks = takesBlocks(resplit.asciiAsIs(), context);
+  SkeletonLineMerge merge(texts, context);
+  std::u16string_view line;
+  for (;;) {
+    if (blocks) {
+      std::u16string_view block = skeleton.bufferedLines().substr(0, kMaxBlock);
+      if (!block.empty()) {
+        PlainLineRun run = takePlainLines(block, intermediateLines.room(block.size()), nullptr);
+        if (run.lines > 0) {
+          skeleton.skipLines(run.units, run.lines);
+          intermediateLines.advanceLines(run.units);
+          continue;
+        }
+      }
+    }
+    if (!skeleton.next(line)) break;
+    merge.merge(line, intermediateLines, [](std::string_view, std::size_t) {});
+  }
+  merge.finish();
+  intermediateLines.flush();
+  resplit.finish();
+}
 
-TextFileReport rebuildInOnePass(UnicodeLineReader& skeleton, TextLookup& texts,
-                                AnsiLineWriter& intermediate, AnsiLineWriter& target,
-                                const MergeContext& context) {
+// Several drawings at once, every core busy: both steps on this thread, each merged line handed
+// to the re-splitting as it is written, and the lines both copy unchanged taken once for both.
+void mergeAndResplitTogether(UnicodeLineReader& skeleton, TextLookup& texts,
+                             AnsiLineWriter& intermediate, AnsiLineWriter& target,
+                             const MergeContext& context) {
   // Runs of lines that the re-splitting copies unchanged are taken over from the intermediate
   // drawing's buffer in one piece.
   ResplitState resplitState;
@@ -49,18 +88,16 @@ TextFileReport rebuildInOnePass(UnicodeLineReader& skeleton, TextLookup& texts,
       resplitLine(resplitState, resplitTarget, readBack);
     });
   };
-  // Lines both steps copy unchanged are taken in blocks; text styles given a new font file must
-  // see every line.
-  const bool takesBlocks = resplitTarget.asciiAsIs && context.styleFontFile.empty();
-  constexpr std::size_t kMaxBlock = 32 << 10;
+  const bool blocks = takesBlocks(resplitTarget.asciiAsIs, context);
   SkeletonLineMerge merge(texts, context);
   std::u16string_view line;
   for (;;) {
-    if (takesBlocks && !resplitState.held1 && !resplitState.held3) {
+    if (blocks && !resplitState.held1 && !resplitState.held3) {
       std::u16string_view block = skeleton.bufferedLines().substr(0, kMaxBlock);
       if (!block.empty()) {
         const std::size_t start = intermediateLines.size();
-        PlainLineRun run = takePlainLines(block, intermediateLines.room(block.size()), resplitState);
+        PlainLineRun run =
+            takePlainLines(block, intermediateLines.room(block.size()), &resplitState);
         if (run.lines > 0) {
           skeleton.skipLines(run.units, run.lines);
           if (runStart == kNoRun) runStart = start;
@@ -74,8 +111,20 @@ TextFileReport rebuildInOnePass(UnicodeLineReader& skeleton, TextLookup& texts,
   }
   merge.finish();
   intermediateLines.flush();
-  intermediate.commit();
   resplitTarget.target.flush();
+}
+
+}  // namespace
+
+TextFileReport rebuildInOnePass(UnicodeLineReader& skeleton, TextLookup& texts,
+                                AnsiLineWriter& intermediate, AnsiLineWriter& target,
+                                const MergeContext& context, IoThreads threads) {
+  if (threads == IoThreads::Allowed) {
+    mergeWithResplitBehind(skeleton, texts, intermediate, target, context);
+  } else {
+    mergeAndResplitTogether(skeleton, texts, intermediate, target, context);
+  }
+  intermediate.commit();
   target.commit();
   return texts.takeReport();
 }

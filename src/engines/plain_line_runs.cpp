@@ -52,29 +52,56 @@ bool startsWithAcdbAnyCase(const char* p) {
          (p[3] | 0x20) == 'b';
 }
 
+// Says which of the 64 bytes at p are line feeds and which are no plain characters (00, 80 and
+// above).
+GroupBits bytesGroup(const char* p) {
+  GroupBits bits;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  for (int i = 0; i < 4; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    const auto shift = 16 * i;
+    bits.lineFeeds |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))}
+                      << shift;
+    bits.unplain |= std::uint64_t{static_cast<unsigned>(
+                        _mm_movemask_epi8(_mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, zero))))}
+                    << shift;
+  }
+#else
+  for (std::size_t i = 0; i < kGroup; ++i) {
+    const auto b = static_cast<unsigned char>(p[i]);
+    bits.lineFeeds |= std::uint64_t{b == '\n'} << i;
+    bits.unplain |= std::uint64_t{b == 0 || b >= 0x80} << i;
+  }
+#endif
+  return bits;
+}
+
 // Whether the line of n bytes at p (plain characters, without its line end) is taken, and what it
-// does to the re-splitting's state.
-bool takesLine(const char* p, std::size_t n, ResplitState& state) {
+// does to the re-splitting's state (none when there is no re-splitting to follow).
+bool takesLine(const char* p, std::size_t n, ResplitState* state) {
   if (n <= 1) return n == 0 || p[0] != ' ';
   if (n == 3) {
-    if (p[0] != ' ' || p[1] != ' ') return true;
+    if (!state || p[0] != ' ' || p[1] != ' ') return true;
     if (p[2] == '3') return false;
-    return p[2] != '1' || !state.inMText;
+    return p[2] != '1' || !state->inMText;
   }
   if (n == 7) return std::memcmp(p, "\\U+0020", 7) != 0;
-  if (n >= 4 && startsWithAcdbAnyCase(p))
-    state.inMText = n == 9 && std::memcmp(p, "AcDbMText", 9) == 0;
+  if (state && n >= 4 && startsWithAcdbAnyCase(p))
+    state->inMText = n == 9 && std::memcmp(p, "AcDbMText", 9) == 0;
   return true;
 }
 
-}  // namespace
-
-PlainLineRun takePlainLines(std::u16string_view lines, char* dst, ResplitState& state) {
+// The leading lines of the first n units that takesLine takes; groupOf(group) gives the bits of
+// the 64 units from group on and leaves their bytes at dst + group.
+template <class GroupOf>
+PlainLineRun takeLines(std::size_t n, const char* dst, ResplitState* state, GroupOf&& groupOf) {
   PlainLineRun run;
   std::size_t lineStart = 0;
   bool lineUnplain = false;  // an unplain unit between lineStart and the group under way
-  for (std::size_t group = 0; group + kGroup <= lines.size(); group += kGroup) {
-    GroupBits bits = narrowGroup(lines.data() + group, dst + group);
+  for (std::size_t group = 0; group + kGroup <= n; group += kGroup) {
+    GroupBits bits = groupOf(group);
     while (bits.lineFeeds) {
       const std::size_t end = group + std::countr_zero(bits.lineFeeds);  // the line feed
       bits.lineFeeds &= bits.lineFeeds - 1;
@@ -84,7 +111,7 @@ PlainLineRun takePlainLines(std::u16string_view lines, char* dst, ResplitState& 
       const std::uint64_t upTo = to == 0 ? 0 : (~std::uint64_t{0} >> (kGroup - to));
       const std::uint64_t inLine = bits.unplain & upTo & (~std::uint64_t{0} << from);
       if (lineUnplain || inLine != 0) return run;
-      if (end == lineStart || lines[end - 1] != u'\r') return run;  // a lone LF
+      if (end == lineStart || dst[end - 1] != '\r') return run;  // a lone LF
       if (!takesLine(dst + lineStart, end - 1 - lineStart, state)) return run;
       lineStart = end + 1;
       run.units = lineStart;
@@ -95,6 +122,18 @@ PlainLineRun takePlainLines(std::u16string_view lines, char* dst, ResplitState& 
     if (from < kGroup && (bits.unplain >> from) != 0) lineUnplain = true;
   }
   return run;
+}
+
+}  // namespace
+
+PlainLineRun takePlainLines(std::u16string_view lines, char* dst, ResplitState* state) {
+  return takeLines(lines.size(), dst, state,
+                   [&](std::size_t group) { return narrowGroup(lines.data() + group, dst + group); });
+}
+
+PlainLineRun takeResplitUnchangedLines(std::string_view lines, ResplitState& state) {
+  return takeLines(lines.size(), lines.data(), &state,
+                   [&](std::size_t group) { return bytesGroup(lines.data() + group); });
 }
 
 }  // namespace lexdraft

@@ -16,13 +16,18 @@ struct PlainLineRun {
   std::uint64_t lines = 0;  // whole lines taken
 };
 
-// Takes the leading lines of `lines` that the merge and the re-splitting both copy unchanged, and
-// writes their bytes with their line ends to dst, which has room for lines.size() bytes. Such a
-// line holds units 01 to 7F without "#", ends with CR LF, is no stand-in for an empty line (" ",
-// "\U+0020") and no "  3"; a "  1" only outside MTEXT; a subclass marker updates whether the
-// re-splitting is in an MTEXT. The caller makes sure that the re-splitting holds no group code
-// (state.held1 and state.held3 false) and that its lines of bytes 01 to 7F go out as they are.
-// A line that ends beyond `lines` is not taken.
-PlainLineRun takePlainLines(std::u16string_view lines, char* dst, ResplitState& state);
+// Takes the leading lines of `lines` that the merge copies unchanged, and with `resplit` the
+// re-splitting too, and writes their bytes with their line ends to dst, which has room for
+// lines.size() bytes. Such a line holds units 01 to 7F without "#", ends with CR LF and is no
+// stand-in for an empty line (" ", "\U+0020"); for the re-splitting it is no "  3", a "  1" only
+// outside MTEXT, and a subclass marker updates whether it is in an MTEXT. The caller makes sure
+// that the re-splitting holds no group code (held1 and held3 false) and that lines of bytes 01 to
+// 7F go out as they are. A line that ends beyond `lines` is not taken.
+PlainLineRun takePlainLines(std::u16string_view lines, char* dst, ResplitState* resplit);
+
+// The same for the re-splitting alone, over lines of the intermediate drawing: lines of bytes 01
+// to 7F ended by CR LF, taken by the same rules ("#" allowed), which resplitLine would write as
+// they are. Their bytes stay where they are.
+PlainLineRun takeResplitUnchangedLines(std::string_view lines, ResplitState& state);
 
 }  // namespace lexdraft

@@ -2,6 +2,8 @@
 
 #include "resplit_lines.h"
 
+#include "plain_line_runs.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -320,6 +322,24 @@ void resplitLine(ResplitState& state, ResplitTarget& target, std::string_view li
     return;
   }
   resplitOtherLine(state, target, line, plain);
+}
+
+void resplitLines(ResplitState& state, ResplitTarget& target, std::string_view lines) {
+  while (!lines.empty()) {
+    if (target.asciiAsIs && !state.held1 && !state.held3) {
+      const PlainLineRun run = takeResplitUnchangedLines(lines, state);
+      if (run.lines > 0) {
+        target.target.appendLines(lines.substr(0, run.units));
+        lines.remove_prefix(run.units);
+        continue;
+      }
+    }
+    const std::size_t end = lines.find('\n');
+    std::string_view line = lines.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    resplitLine(state, target, line);
+    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+  }
 }
 
 void resplitMText(AnsiLineReader& intermediate, AnsiLineWriter& target, std::int32_t ver,

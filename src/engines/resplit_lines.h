@@ -47,6 +47,11 @@ ResplitTarget resplitTargetFor(AnsiLineWriter& target, std::int32_t ver, const C
 // Handles one line of the intermediate drawing (bytes, without the line end).
 void resplitLine(ResplitState& state, ResplitTarget& target, std::string_view line);
 
+// Handles whole lines of the intermediate drawing, each with its line end (CR LF or a lone LF),
+// as reading them back one by one would give them; runs of lines written as they are go out in
+// one piece.
+void resplitLines(ResplitState& state, ResplitTarget& target, std::string_view lines);
+
 // True when resplitLine would write the line as it is and change no state, so that a caller
 // holding the line's bytes may copy them itself: the common line between the objects' texts. A
 // line holding a line feed is never such a line (read back, it would be two).

@@ -1,5 +1,6 @@
-// Re-construction in one pass takes most skeleton lines in blocks; whatever stands where a block
-// is cut, it must write what merging and then re-splitting the intermediate drawing write.
+// Re-construction in one pass takes most skeleton lines in blocks and re-splits the intermediate
+// drawing's blocks behind the merge; whatever stands where a block is cut, it must write what
+// merging and then re-splitting the intermediate drawing write.
 #include "engines/one_pass_rebuild.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,21 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
+// The re-splitting behind the merge on a thread of its own, and on the caller's thread.
+constexpr IoThreads kBothWays[] = {IoThreads::Allowed, IoThreads::None};
+
 struct Drawings {
   std::string intermediate;
   std::string target;
 };
 
-Drawings inOnePass(const TempDir& dir, const MergeContext& context) {
+Drawings inOnePass(const TempDir& dir, const MergeContext& context, IoThreads threads) {
   {
     UnicodeLineReader skeleton(dir.file("p-trans2.txt"));
     SegmentTexts texts(dir.file("p-trans1.txt"));
     AnsiLineWriter intermediate(dir.file("one.bak"));
     AnsiLineWriter target(dir.file("one.dxf"));
-    rebuildInOnePass(skeleton, texts, intermediate, target, context);
+    rebuildInOnePass(skeleton, texts, intermediate, target, context, threads);
   }
   return {readFile(dir.file("one.bak")), readFile(dir.file("one.dxf"))};
 }
@@ -100,10 +104,12 @@ TEST(OnePassRebuild, BlocksOfPlainLinesGiveWhatTwoPassesGive) {
       }
       skeleton += "  0\r\nEOF\r\n";
       writeFile(dir.file("p-trans2.txt"), testing::utf16le(skeleton));
-      const Drawings one = inOnePass(dir, context);
       const Drawings two = inTwoPasses(dir, context);
-      EXPECT_EQ(firstDifference(one.intermediate, two.intermediate), "") << version.what;
-      EXPECT_EQ(firstDifference(one.target, two.target), "") << version.what;
+      for (IoThreads threads : kBothWays) {
+        const Drawings one = inOnePass(dir, context, threads);
+        EXPECT_EQ(firstDifference(one.intermediate, two.intermediate), "") << version.what;
+        EXPECT_EQ(firstDifference(one.target, two.target), "") << version.what;
+      }
     }
   }
 }
@@ -121,11 +127,13 @@ TEST(OnePassRebuild, LinesAcrossTheBlocksOfALargeSkeletonComeOutWhole) {
   writeFile(dir.file("p-trans1.txt"), testing::utf16le("##000001##\r\nx\r\n##000002##\r\ny\r\n"));
   writeFile(dir.file("p-trans2.txt"), testing::utf16le(skeleton));
   const MergeContext context{1015, CodePage::windows1252(), u"", u""};
-  const Drawings one = inOnePass(dir, context);
   const Drawings two = inTwoPasses(dir, context);
-  EXPECT_EQ(firstDifference(one.intermediate, two.intermediate), "");
-  EXPECT_EQ(firstDifference(one.target, two.target), "");
-  EXPECT_GT(one.target.size(), 3u << 19);
+  for (IoThreads threads : kBothWays) {
+    const Drawings one = inOnePass(dir, context, threads);
+    EXPECT_EQ(firstDifference(one.intermediate, two.intermediate), "");
+    EXPECT_EQ(firstDifference(one.target, two.target), "");
+    EXPECT_GT(one.target.size(), 3u << 19);
+  }
 }
 
 }  // namespace
