@@ -12,7 +12,7 @@ void LineBuffer::flush() {
   if (beforeFlush_) beforeFlush_();
   if (handOver_) {
     handOver_(data_, end_);
-    if (data_.size() < 2 * kBlock) data_.resize(2 * kBlock);
+    if (data_.size() < kCapacity) data_.resize(kCapacity);
   } else {
     writer_->write(std::string_view(data_.data(), end_));
   }

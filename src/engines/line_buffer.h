@@ -14,11 +14,11 @@ namespace lexdraft {
 
 class LineBuffer {
  public:
-  explicit LineBuffer(AnsiLineWriter& writer) : writer_(&writer), data_(2 * kBlock) {}
+  explicit LineBuffer(AnsiLineWriter& writer) : writer_(&writer), data_(kCapacity) {}
   // Hands the gathered lines, the first `size` bytes of `data`, to handOver instead of a writer;
   // it may take the storage, leaving other storage of any size in its place.
   using HandOver = std::function<void(std::vector<char>& data, std::size_t size)>;
-  explicit LineBuffer(HandOver handOver) : handOver_(std::move(handOver)), data_(2 * kBlock) {}
+  explicit LineBuffer(HandOver handOver) : handOver_(std::move(handOver)), data_(kCapacity) {}
 
   // Where the next n bytes go; advance(n) keeps them.
   char* room(std::size_t n) {
@@ -68,6 +68,9 @@ class LineBuffer {
   void grow(std::size_t n);
 
   static constexpr std::size_t kBlock = 256 * 1024;
+  // Room for the lines that take a block past kBlock, a run of plain lines included; longer ones
+  // grow it.
+  static constexpr std::size_t kCapacity = kBlock + 64 * 1024;
   AnsiLineWriter* writer_ = nullptr;
   HandOver handOver_;
   std::vector<char> data_;
