@@ -10,12 +10,8 @@ void LineBuffer::grow(std::size_t n) {
 
 void LineBuffer::flush() {
   if (beforeFlush_) beforeFlush_();
-  if (handOver_) {
-    handOver_(data_, end_);
-    if (data_.size() < kCapacity) data_.resize(kCapacity);
-  } else {
-    writer_->write(std::string_view(data_.data(), end_));
-  }
+  handOver_(data_, end_);
+  if (data_.size() < kCapacity) data_.resize(kCapacity);
   end_ = 0;
 }
 

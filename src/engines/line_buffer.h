@@ -14,11 +14,14 @@ namespace lexdraft {
 
 class LineBuffer {
  public:
-  explicit LineBuffer(AnsiLineWriter& writer) : writer_(&writer), data_(kCapacity) {}
-  // Hands the gathered lines, the first `size` bytes of `data`, to handOver instead of a writer;
-  // it may take the storage, leaving other storage of any size in its place.
+  // Hands the gathered lines, the first `size` bytes of `data`, to handOver, which may take the
+  // storage, leaving other storage of any size in its place.
   using HandOver = std::function<void(std::vector<char>& data, std::size_t size)>;
   explicit LineBuffer(HandOver handOver) : handOver_(std::move(handOver)), data_(kCapacity) {}
+  explicit LineBuffer(AnsiLineWriter& writer)
+      : LineBuffer([&writer](std::vector<char>& data, std::size_t size) {
+          writer.write(std::string_view(data.data(), size));
+        }) {}
 
   // Where the next n bytes go; advance(n) keeps them.
   char* room(std::size_t n) {
@@ -71,7 +74,6 @@ class LineBuffer {
   // Room for the lines that take a block past kBlock, a run of plain lines included; longer ones
   // grow it.
   static constexpr std::size_t kCapacity = kBlock + 64 * 1024;
-  AnsiLineWriter* writer_ = nullptr;
   HandOver handOver_;
   std::vector<char> data_;
   std::size_t end_ = 0;

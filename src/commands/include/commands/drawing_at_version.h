@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <type_traits>
 
 #include "foundations/io_threads.h"
 #include "foundations/version_probe.h"
@@ -22,8 +21,7 @@ struct OpenedAtVersion {
 };
 
 // beforeVersion(Reader& probe) looks at the file (or prepares what the pass writes) before the
-// version is read; threads is for the real pass of a reader that may read ahead. Throws
-// lexdraft::Error as readDrawingHeader does.
+// version is read; threads is for the real pass. Throws lexdraft::Error as readDrawingHeader does.
 template <class Reader, class BeforeVersion>
 OpenedAtVersion<Reader> openAtVersion(const std::string& path, BeforeVersion&& beforeVersion,
                                       IoThreads threads = IoThreads::Allowed) {
@@ -33,14 +31,8 @@ OpenedAtVersion<Reader> openAtVersion(const std::string& path, BeforeVersion&& b
     beforeVersion(probe);
     header = readDrawingHeader(probe);
   }
-  if constexpr (std::is_constructible_v<Reader, std::string, typename Reader::IfMissing,
-                                        IoThreads>) {
-    return OpenedAtVersion<Reader>{header.version, std::move(header.codePageName),
-                                   Reader(path, Reader::IfMissing::Fail, threads)};
-  } else {
-    return OpenedAtVersion<Reader>{header.version, std::move(header.codePageName),
-                                   Reader(path, Reader::IfMissing::Fail)};
-  }
+  return OpenedAtVersion<Reader>{header.version, std::move(header.codePageName),
+                                 Reader(path, Reader::IfMissing::Fail, threads)};
 }
 
 }  // namespace lexdraft
