@@ -7,7 +7,6 @@
 #include <mutex>
 #include <thread>
 
-#include "file_window.h"
 #include "foundations/error.h"
 #include "foundations/platform.h"
 #include "foundations/utf8.h"
@@ -254,7 +253,7 @@ bool AnsiLineReader::nextAfterFill(std::string_view& line) {
 
 UnicodeLineReader::UnicodeLineReader(std::string path, IfMissing ifMissing, IoThreads threads)
     : path_(std::move(path)), threads_(threads) {
-  file_ = openForReading(path_, ifMissing == IfMissing::ReadAsEmpty, &fileSize_);
+  file_ = openForReading(path_, ifMissing == IfMissing::ReadAsEmpty, nullptr);
   eof_ = file_ == nullptr;
   if (!file_) return;
   readSize_ = kChunk;
@@ -296,16 +295,10 @@ UnicodeLineReader::UnicodeLineReader(std::string path, IfMissing ifMissing, IoTh
     std::rewind(file_);
     pending_.clear();
   }
-  // Views of the file spare the copy of every byte into units_; with several files at once, the
-  // views' mapping and unmapping would hold up the other files' threads.
-  if (encoding_ == TextEncoding::Utf16LE && fileSize_ > 4 * kChunk &&
-      threads_ == IoThreads::Allowed)
-    window_ = std::make_unique<FileWindow>();
 }
 
 UnicodeLineReader::~UnicodeLineReader() {
   readAhead_.reset();
-  window_.reset();
   if (file_) std::fclose(file_);
 }
 
@@ -316,10 +309,6 @@ void UnicodeLineReader::seek(std::uint64_t offset, std::uint64_t lineNumber) {
     // The piece read ahead is not the one wanted after the seek.
     readAhead_->await(path_);
     aheadUnderWay_ = false;
-  }
-  if (window_) {
-    window_->release();
-    unitData_ = units_.get();
   }
   piecesInOrder_ = 0;
   if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0)
@@ -350,10 +339,6 @@ bool UnicodeLineReader::fill() {
 
 bool UnicodeLineReader::fillUtf16() {
   if (aheadUnderWay_) return fillUtf16FromReadAhead();
-  if (window_ && readSize_ == kChunk) {
-    if (fillUtf16FromWindow()) return true;
-    leaveUtf16Window();  // the file's last bytes are read
-  }
   const bool more = fillUtf16FromFile();
   // Reads after a seek start small; only a file read on in whole pieces is worth a thread.
   if (more && !eof_ && readSize_ == kChunk && threads_ == IoThreads::Allowed &&
@@ -405,8 +390,7 @@ bool UnicodeLineReader::fillUtf16FromReadAhead() {
     if (units) std::memcpy(units_.get() + unitCount_, first, 2 * units);
     unitCount_ += units;
   }
-  unitData_ = units_.get();
-  wholeLinesEnd_ = wholeLinesEnd(std::u16string_view(unitData_, unitCount_));
+  wholeLinesEnd_ = wholeLinesEnd(std::u16string_view(units_.get(), unitCount_));
   if (!eof_) startUtf16ReadAhead();
   return got > 0 || size > 0;
 }
@@ -424,41 +408,6 @@ void UnicodeLineReader::compactUnitsAndMakeRoom(std::size_t room) {
     units_ = std::move(larger);
     unitCapacity_ = capacity;
   }
-  unitData_ = units_.get();
-}
-
-bool UnicodeLineReader::fillUtf16FromWindow() {
-  // The window starts with the unfinished line and goes at least a piece further. A file's units
-  // and views start at even offsets, so the window's bytes are its units.
-  const std::uint64_t from = bufferOffset_ + 2 * begin_;
-  const std::size_t unfinished = unitCount_ - begin_;
-  if (!window_->moveTo(file_, fileSize_, from, 2 * unfinished + kChunk)) return false;
-  unitData_ = reinterpret_cast<const char16_t*>(window_->data());
-  begin_ = static_cast<std::size_t>((from - window_->start()) / 2);
-  unitCount_ = window_->usable() / 2;
-  bufferOffset_ = window_->start();
-  pending_.clear();
-  wholeLinesEnd_ = wholeLinesEnd(std::u16string_view(unitData_, unitCount_));
-  return true;
-}
-
-void UnicodeLineReader::leaveUtf16Window() {
-  if (!window_->active()) return;
-  // The unfinished line moves to units_, and reading goes on after it.
-  const std::size_t unread = unitCount_ - begin_;
-  if (unitCapacity_ < unread) {
-    units_ = std::make_unique_for_overwrite<char16_t[]>(unread);
-    unitCapacity_ = unread;
-  }
-  if (unread) std::memcpy(units_.get(), unitData_ + begin_, 2 * unread);
-  bufferOffset_ += 2 * begin_;
-  begin_ = 0;
-  unitCount_ = unread;
-  unitData_ = units_.get();
-  window_->release();
-  pending_.clear();
-  if (::fseeko(file_, static_cast<off_t>(bufferOffset_ + 2 * unitCount_), SEEK_SET) != 0)
-    throw Error(path_, 0, "cannot read the file: " + systemCause(errno));
 }
 
 bool UnicodeLineReader::fillUtf16FromFile() {
@@ -478,13 +427,13 @@ bool UnicodeLineReader::fillUtf16FromFile() {
   const std::size_t units = (size - keep) / 2;
   if (encoding_ == TextEncoding::Utf16BE) unitsFromBigEndian(first, units);
   unitCount_ += units;
-  wholeLinesEnd_ = wholeLinesEnd(std::u16string_view(unitData_, unitCount_));
+  wholeLinesEnd_ = wholeLinesEnd(std::u16string_view(units_.get(), unitCount_));
   return got > 0 || size > 0;
 }
 
 std::u16string_view UnicodeLineReader::bufferedLines() {
   if (encoding_ == TextEncoding::Utf8 || wholeLinesEnd_ <= begin_) return {};
-  return std::u16string_view(unitData_ + begin_, wholeLinesEnd_ - begin_);
+  return std::u16string_view(units_.get() + begin_, wholeLinesEnd_ - begin_);
 }
 
 void UnicodeLineReader::skipLines(std::size_t units, std::uint64_t lines) {
@@ -534,7 +483,7 @@ bool UnicodeLineReader::next(std::u16string_view& line) {
   if (encoding_ == TextEncoding::Utf8) return nextUtf8(line);
   std::size_t scanFrom = begin_;
   for (;;) {
-    const std::u16string_view units(unitData_, unitCount_);
+    const std::u16string_view units(units_.get(), unitCount_);
     const std::size_t at = findUnit(units, scanFrom, u'\n');
     if (at != units.size()) {
       std::size_t stop = at;
@@ -550,7 +499,7 @@ bool UnicodeLineReader::next(std::u16string_view& line) {
     scanFrom = begin_ + scanned;
   }
   if (begin_ >= unitCount_) return false;
-  line = std::u16string_view(unitData_ + begin_, unitCount_ - begin_);
+  line = std::u16string_view(units_.get() + begin_, unitCount_ - begin_);
   lineOffset_ = bufferOffset_ + 2 * begin_;
   begin_ = unitCount_;
   ++lineNumber_;

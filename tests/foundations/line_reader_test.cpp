@@ -62,17 +62,16 @@ TEST(AnsiLineReader, LinesOfEveryKindComeOutWholeAcrossReadAheadPieces) {
   }
 }
 
-// The translation file pair read through windows onto the file and the read-ahead thread
-// (UTF-16LE, one file at a time), or on the calling thread alone: in both byte orders (the
-// byte-order mark leaves every piece read after the first with an odd byte carried), with lines
-// longer than the room kept before a piece and one longer than a piece, every line must come out
-// whole with its number and its place in the file; a seek while a window is open or a piece is
-// being read ahead must read on from the place asked for.
-TEST(UnicodeLineReader, LinesComeOutWholeAcrossWindowsAndPiecesAndSeeksReadOnFromThere) {
+// The translation file pair read through the read-ahead thread or on the calling thread alone:
+// in both byte orders (the byte-order mark leaves every piece after the first with an odd byte
+// carried), with lines longer than the room kept before a piece and one longer than a piece,
+// every line must come out whole with its number and its place in the file; a seek while a piece
+// is being read ahead must read on from the place asked for.
+TEST(UnicodeLineReader, LinesComeOutWholeAcrossReadAheadPiecesAndSeeksReadOnFromThere) {
   TempDir dir;
   std::u16string text;
   std::vector<std::u16string> lines;
-  for (int i = 0; text.size() < 6'000'000; ++i) {
+  for (int i = 0; text.size() < 3'000'000; ++i) {
     std::u16string line;
     if (i == 20'000)
       line.assign(600'001, u'L');  // longer than a piece

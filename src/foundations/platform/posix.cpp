@@ -92,24 +92,6 @@ void preferHugePages([[maybe_unused]] void* start, [[maybe_unused]] std::size_t 
 #endif
 }
 
-std::size_t fileViewAlignment() {
-  return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
-
-FileView viewFile(std::FILE* file, std::uint64_t offset, std::size_t size) {
-  void* view = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, ::fileno(file),
-                      static_cast<off_t>(offset));
-  if (view == MAP_FAILED) return {};
-#ifdef MADV_SEQUENTIAL
-  ::madvise(view, size, MADV_SEQUENTIAL);
-#endif
-  return FileView{static_cast<const char*>(view), size};
-}
-
-void releaseFileView(FileView view) {
-  if (view.data) ::munmap(const_cast<char*>(view.data), view.size);
-}
-
 std::vector<std::string> driveLetterRoots() { return {}; }
 
 std::vector<std::string> commandLineArguments(int argc, char** argv) {

@@ -139,28 +139,6 @@ void preferHugePages(void*, std::size_t) {
   // Large pages on Windows need a privilege translators' accounts do not have.
 }
 
-std::size_t fileViewAlignment() {
-  SYSTEM_INFO info;
-  ::GetSystemInfo(&info);
-  return info.dwAllocationGranularity;
-}
-
-FileView viewFile(std::FILE* file, std::uint64_t offset, std::size_t size) {
-  auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file)));
-  if (handle == INVALID_HANDLE_VALUE) return {};
-  HANDLE mapping = ::CreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
-  if (!mapping) return {};
-  void* view = ::MapViewOfFile(mapping, FILE_MAP_READ, static_cast<DWORD>(offset >> 32),
-                               static_cast<DWORD>(offset & 0xFFFFFFFFu), size);
-  ::CloseHandle(mapping);  // the view keeps the mapping alive
-  if (!view) return {};
-  return FileView{static_cast<const char*>(view), size};
-}
-
-void releaseFileView(FileView view) {
-  if (view.data) ::UnmapViewOfFile(view.data);
-}
-
 std::vector<std::string> driveLetterRoots() {
   std::vector<std::string> roots;
   const DWORD letters = ::GetLogicalDrives();

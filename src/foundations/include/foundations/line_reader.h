@@ -21,7 +21,6 @@ namespace lexdraft {
 
 // A thread that reads the next piece of a file while the reader works on the one before.
 struct ReadAheadThread;
-class FileWindow;
 
 // Reads a file's lines as bytes: the ANSI stream of drawings and intermediate drawings.
 class AnsiLineReader {
@@ -191,8 +190,6 @@ class UnicodeLineReader {
 
   bool fill();
   bool fillUtf16();
-  bool fillUtf16FromWindow();
-  void leaveUtf16Window();
   bool fillUtf16FromFile();
   // Moves the unread units to the start and makes room for at least room units after them.
   void compactUnitsAndMakeRoom(std::size_t room);
@@ -208,14 +205,9 @@ class UnicodeLineReader {
   std::string pending_;       // UTF-16: the odd byte of a unit cut by a read, for the next one
   // UTF-16: the units read and not yet handed out; read into without being cleared first.
   std::unique_ptr<char16_t[]> units_;
-  // UTF-16: the units from bufferOffset_ on: units_, or window_'s while a window views the file
-  // (a large UTF-16LE file read on in whole pieces, when it is the only file handled at the time).
-  const char16_t* unitData_ = nullptr;
-  std::unique_ptr<FileWindow> window_;
-  std::uint64_t fileSize_ = 0;
   std::size_t unitCount_ = 0;
   std::size_t unitCapacity_ = 0;
-  std::size_t wholeLinesEnd_ = 0;  // in unitData_, just after its last line feed
+  std::size_t wholeLinesEnd_ = 0;  // in units_, just after its last line feed
   // UTF-16 read ahead: once two whole pieces have come in order, the next is read into ahead_
   // (after its headroom, behind the odd byte carried) while the caller works on units_.
   IoThreads threads_ = IoThreads::Allowed;

@@ -67,17 +67,6 @@ void releaseMemory(void* memory, std::size_t size);
 // Asks the system (a wish only) to back the range with huge pages.
 void preferHugePages(void* start, std::size_t size);
 
-// A read-only view of part of an open file, the file's bytes straight from the system's cache;
-// none (data null) where the file or the system cannot give one, and then the caller reads.
-struct FileView {
-  const char* data = nullptr;
-  std::size_t size = 0;
-};
-// Views start at multiples of this many bytes.
-std::size_t fileViewAlignment();
-FileView viewFile(std::FILE* file, std::uint64_t offset, std::size_t size);
-void releaseFileView(FileView view);
-
 // The roots of the drive letters in use, "C:/" and on (Windows); none elsewhere, where file
 // systems are mounted under "/".
 std::vector<std::string> driveLetterRoots();
