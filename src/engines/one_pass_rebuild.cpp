@@ -35,8 +35,11 @@ void mergeWithResplitBehind(UnicodeLineReader& skeleton, TextLookup& texts,
                             AnsiLineWriter& intermediate, AnsiLineWriter& target,
                             const MergeContext& context) {
   ResplitBehind resplit(intermediate, target, context.ver, context.ansi);
-  LineBuffer intermediateLines(
-      [&](std::vector<char>& block, std::size_t size) { resplit.handOver(block, size); });
+  // What the merge learns of its runs spares the re-splitting looking at most of their lines again.
+  std::vector<ResplitBehind::CopyRun> copies;
+  LineBuffer intermediateLines([&](std::vector<char>& block, std::size_t size) {
+    resplit.handOver(block, size, copies);
+  });
   const bool blocks = takesBlocks(resplit.asciiAsIs(), context);
   SkeletonLineMerge merge(texts, context);
   std::u16string_view line;
@@ -44,8 +47,10 @@ void mergeWithResplitBehind(UnicodeLineReader& skeleton, TextLookup& texts,
     if (blocks) {
       std::u16string_view block = skeleton.bufferedLines().substr(0, kMaxBlock);
       if (!block.empty()) {
-        PlainLineRun run = takePlainLines(block, intermediateLines.room(block.size()), nullptr);
+        ResplitCopy copy;
+        PlainLineRun run = takePlainLines(block, intermediateLines.room(block.size()), copy);
         if (run.lines > 0) {
+          if (copy.units > 0) copies.push_back({intermediateLines.size(), copy});
           skeleton.skipLines(run.units, run.lines);
           intermediateLines.advanceLines(run.units);
           continue;

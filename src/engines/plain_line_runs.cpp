@@ -93,11 +93,26 @@ bool takesLine(const char* p, std::size_t n, ResplitState* state) {
   return true;
 }
 
+// Follows the lines taken until the first "  1" or "  3".
+void followCopy(const char* p, std::size_t n, std::size_t end, bool& open, ResplitCopy& copy) {
+  if (n == 3 && p[0] == ' ' && p[1] == ' ' && (p[2] == '1' || p[2] == '3')) {
+    open = false;
+    return;
+  }
+  if (n >= 4 && startsWithAcdbAnyCase(p)) {
+    copy.mtextAfter = n == 9 && std::memcmp(p, "AcDbMText", 9) == 0 ? ResplitCopy::MText::Enters
+                                                                     : ResplitCopy::MText::Leaves;
+  }
+  copy.units = end;
+}
+
 // The leading lines of the first n units that takesLine takes; groupOf(group) gives the bits of
 // the 64 units from group on and leaves their bytes at dst + group.
 template <class GroupOf>
-PlainLineRun takeLines(std::size_t n, const char* dst, ResplitState* state, GroupOf&& groupOf) {
+PlainLineRun takeLines(std::size_t n, const char* dst, ResplitState* state, GroupOf&& groupOf,
+                       ResplitCopy* copy = nullptr) {
   PlainLineRun run;
+  bool copyOpen = copy != nullptr;
   std::size_t lineStart = 0;
   bool lineUnplain = false;  // an unplain unit between lineStart and the group under way
   for (std::size_t group = 0; group + kGroup <= n; group += kGroup) {
@@ -113,6 +128,7 @@ PlainLineRun takeLines(std::size_t n, const char* dst, ResplitState* state, Grou
       if (lineUnplain || inLine != 0) return run;
       if (end == lineStart || dst[end - 1] != '\r') return run;  // a lone LF
       if (!takesLine(dst + lineStart, end - 1 - lineStart, state)) return run;
+      if (copyOpen) followCopy(dst + lineStart, end - 1 - lineStart, end + 1, copyOpen, *copy);
       lineStart = end + 1;
       run.units = lineStart;
       ++run.lines;
@@ -129,6 +145,13 @@ PlainLineRun takeLines(std::size_t n, const char* dst, ResplitState* state, Grou
 PlainLineRun takePlainLines(std::u16string_view lines, char* dst, ResplitState* state) {
   return takeLines(lines.size(), dst, state,
                    [&](std::size_t group) { return narrowGroup(lines.data() + group, dst + group); });
+}
+
+PlainLineRun takePlainLines(std::u16string_view lines, char* dst, ResplitCopy& copy) {
+  copy = {};
+  return takeLines(
+      lines.size(), dst, nullptr,
+      [&](std::size_t group) { return narrowGroup(lines.data() + group, dst + group); }, &copy);
 }
 
 PlainLineRun takeResplitUnchangedLines(std::string_view lines, ResplitState& state) {

@@ -25,6 +25,17 @@ struct PlainLineRun {
 // 7F go out as they are. A line that ends beyond `lines` is not taken.
 PlainLineRun takePlainLines(std::u16string_view lines, char* dst, ResplitState* resplit);
 
+// What the merge learns, taking lines without following the re-splitting, for a re-splitting
+// that comes behind it: the leading lines up to the first "  1" or "  3" line are copied
+// unchanged by a re-splitting that holds no group code when they come, and the last subclass
+// marker among them says whether it is in an MTEXT after them.
+struct ResplitCopy {
+  enum class MText { Unchanged, Enters, Leaves };
+  std::size_t units = 0;  // bytes of those leading lines, line ends included
+  MText mtextAfter = MText::Unchanged;
+};
+PlainLineRun takePlainLines(std::u16string_view lines, char* dst, ResplitCopy& copy);
+
 // The same for the re-splitting alone, over lines of the intermediate drawing: lines of bytes 01
 // to 7F ended by CR LF, taken by the same rules ("#" allowed), which resplitLine would write as
 // they are. Their bytes stay where they are.

@@ -21,18 +21,34 @@ void ResplitBehind::stopThread() {
   thread_.join();  // after the block under way, if any
 }
 
-void ResplitBehind::handle(const std::vector<char>& block, std::size_t size) {
+void ResplitBehind::handle(const std::vector<char>& block, std::size_t size,
+                           const std::vector<CopyRun>& copies) {
   const std::string_view lines(block.data(), size);
   intermediate_.write(lines);
-  resplitLines(state_, target_, lines);
+  std::size_t done = 0;
+  for (const CopyRun& run : copies) {
+    resplitLines(state_, target_, lines.substr(done, run.offset - done));
+    const std::string_view copied = lines.substr(run.offset, run.copy.units);
+    if (state_.held1 || state_.held3) {
+      resplitLines(state_, target_, copied);
+    } else {
+      target_.target.appendLines(copied);
+      if (run.copy.mtextAfter != ResplitCopy::MText::Unchanged)
+        state_.inMText = run.copy.mtextAfter == ResplitCopy::MText::Enters;
+    }
+    done = run.offset + run.copy.units;
+  }
+  resplitLines(state_, target_, lines.substr(done));
 }
 
-void ResplitBehind::handOver(std::vector<char>& block, std::size_t size) {
+void ResplitBehind::handOver(std::vector<char>& block, std::size_t size,
+                             std::vector<CopyRun>& copies) {
   // The first block is handled here: a drawing of one block is done before a thread would have
   // started.
   if (!firstHandled_) {
     firstHandled_ = true;
-    handle(block, size);
+    handle(block, size, copies);
+    copies.clear();
     return;
   }
   std::unique_lock lock(mutex_);
@@ -40,6 +56,8 @@ void ResplitBehind::handOver(std::vector<char>& block, std::size_t size) {
   changed_.wait(lock, [&] { return !handedWaiting_ || failure_; });
   if (failure_) std::rethrow_exception(failure_);
   std::swap(handed_, block);
+  std::swap(handedCopies_, copies);
+  copies.clear();
   handedSize_ = size;
   handedWaiting_ = true;
   lock.unlock();
@@ -48,16 +66,18 @@ void ResplitBehind::handOver(std::vector<char>& block, std::size_t size) {
 
 void ResplitBehind::run() {
   std::vector<char> working;
+  std::vector<CopyRun> workingCopies;
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [&] { return handedWaiting_ || stop_; });
     if (!handedWaiting_) return;
     std::swap(working, handed_);
+    std::swap(workingCopies, handedCopies_);
     const std::size_t size = handedSize_;
     lock.unlock();
     std::exception_ptr failed;
     try {
-      handle(working, size);
+      handle(working, size, workingCopies);
     } catch (...) {
       failed = std::current_exception();
     }

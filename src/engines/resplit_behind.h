@@ -13,6 +13,7 @@
 
 #include "foundations/code_page.h"
 #include "foundations/line_writer.h"
+#include "plain_line_runs.h"
 #include "resplit_lines.h"
 
 namespace lexdraft {
@@ -27,15 +28,23 @@ class ResplitBehind {
 
   // Whether lines of bytes 01 to 7F go to the target as they are.
   bool asciiAsIs() const { return target_.asciiAsIs; }
-  // Takes the first `size` bytes of `block`, whole lines, leaving other storage in its place.
-  // Throws lexdraft::Error when an earlier block failed.
-  void handOver(std::vector<char>& block, std::size_t size);
+  // Lines of a block that the re-splitting copies unchanged unless it holds a group code when
+  // they come (ResplitCopy), from `offset` on.
+  struct CopyRun {
+    std::size_t offset;
+    ResplitCopy copy;
+  };
+  // Takes the first `size` bytes of `block`, whole lines, and the runs among them in order,
+  // leaving other storage in their place (`copies` empty). Throws lexdraft::Error when an earlier
+  // block failed.
+  void handOver(std::vector<char>& block, std::size_t size, std::vector<CopyRun>& copies);
   // After the last block: waits for the work handed over and writes the rest of the target.
   // Throws lexdraft::Error.
   void finish();
 
  private:
-  void handle(const std::vector<char>& block, std::size_t size);
+  void handle(const std::vector<char>& block, std::size_t size,
+              const std::vector<CopyRun>& copies);
   void run();
   void stopThread();
 
@@ -46,6 +55,7 @@ class ResplitBehind {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<char> handed_;
+  std::vector<CopyRun> handedCopies_;
   std::size_t handedSize_ = 0;
   bool handedWaiting_ = false;
   bool stop_ = false;

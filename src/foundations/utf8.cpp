@@ -132,6 +132,23 @@ void appendEncodedUtf8(std::u16string_view text, std::string& out) {
   char* dst = first;
   auto put = [&dst](char32_t byte) { *dst++ = static_cast<char>(byte); };
   for (std::size_t i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+    // ASCII runs, as in decoding: eight units at a time, of which those before the first other
+    // one are kept (two mask bits a unit).
+    while (i + 8 <= n && text[i] < 0x80) {
+      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(units, units));
+      const __m128i isAscii = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(-0x80)),
+                                              _mm_setzero_si128());
+      const unsigned high = ~static_cast<unsigned>(_mm_movemask_epi8(isAscii)) & 0xFFFF;
+      const std::size_t ascii =
+          high == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(high)) / 2;
+      dst += ascii;
+      i += ascii;
+      if (high != 0) break;
+    }
+    if (i >= n) break;
+#endif
     char32_t cp = text[i];
     if (cp < 0x80) {
       put(cp);

@@ -121,6 +121,43 @@ TEST(DecodeUtf8, MalformedInputBecomesOneReplacementPerMaximalSubpart) {
   EXPECT_EQ(encodeUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");  // lone surrogate
 }
 
+// ASCII runs are encoded several units at a time: a character of every length, and a unit that
+// only looks small to a signed comparison (9000 and above), must come out right wherever it
+// stands in a run and whatever the run's length.
+TEST(EncodeUtf8, EveryCharacterComesOutRightAtEveryPlaceOfAnAsciiRun) {
+  const std::pair<std::u16string, std::string> characters[] = {
+      {u"\u00E9", "\xC3\xA9"},
+      {u"\u0416", "\xD0\x96"},
+      {u"\u4E2D", "\xE4\xB8\xAD"},
+      {u"\u9000", "\xE9\x80\x80"},
+      {u"\uFFFD", "\xEF\xBF\xBD"},
+      {u"\U0001F600", "\xF0\x9F\x98\x80"},
+      {std::u16string(1, char16_t(0xDC00)), "\xEF\xBF\xBD"},  // lone surrogate
+      {std::u16string(1, u'\0'), std::string(1, '\0')},
+  };
+  for (const auto& [character, bytes] : characters) {
+    for (std::size_t length = 0; length <= 20; ++length) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        std::u16string text;
+        std::string expected;
+        for (std::size_t i = 0; i < length; ++i) {
+          if (i == at) {
+            text += character;
+            expected += bytes;
+          }
+          text.push_back(static_cast<char16_t>(u'a' + i % 26));
+          expected.push_back(static_cast<char>('a' + i % 26));
+        }
+        if (at == length) {
+          text += character;
+          expected += bytes;
+        }
+        EXPECT_EQ(encodeUtf8(text), expected) << "length " << length << ", at " << at;
+      }
+    }
+  }
+}
+
 TEST(ConversionsUntilNul, StopAtTheFirstNul) {
   EXPECT_EQ(detail::encodeUntilNul(std::u16string(u"ab\0c", 4), ansi()), "ab");
   EXPECT_EQ(detail::decodeUntilNul(std::string("ab\0c", 4), ansi()), u"ab");
