@@ -94,7 +94,8 @@ bool takesLine(const char* p, std::size_t n, ResplitState* state) {
 }
 
 // Follows the lines taken until the first "  1" or "  3".
-void followCopy(const char* p, std::size_t n, std::size_t end, bool& open, ResplitCopy& copy) {
+[[gnu::always_inline]] inline void followCopy(const char* p, std::size_t n, std::size_t end,
+                                              bool& open, ResplitCopy& copy) {
   if (n == 3 && p[0] == ' ' && p[1] == ' ' && (p[2] == '1' || p[2] == '3')) {
     open = false;
     return;
