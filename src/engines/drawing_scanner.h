@@ -251,9 +251,29 @@ class DrawingScanner {
     std::uint64_t taken = 0;
     bool ordinary = true;
     bool lineUnwritten = false;  // a byte copyLine would not write as it is, before this group
+    std::uint64_t crBeforeGroup = 0;  // 1 when the byte before the group under way is a CR
     for (std::size_t group = 0; ordinary && group + kGroup <= block.size(); group += kGroup) {
       const LineBytes bits = lineBytesOf(block.data() + group);
       std::uint64_t feeds = bits.lineFeeds;
+      if constexpr (!Sink::kLineRunsOfAnyBytes) {
+        const std::uint64_t crBefore = bits.carriageReturns << 1 | crBeforeGroup;
+        crBeforeGroup = bits.carriageReturns >> (kGroup - 1);
+        if (!lineUnwritten && bits.high == 0 && (feeds & ~crBefore) == 0) {
+          // The common group: every line that ends in it is of bytes 01 to 7F ended by CR LF, so
+          // only empty and one-space lines are left to look for.
+          while (feeds) {
+            const std::size_t end = group + static_cast<std::size_t>(std::countr_zero(feeds));
+            feeds &= feeds - 1;
+            const std::size_t length = end - 1 - lineStart;
+            if (length == 0 || (length == 1 && block[lineStart] == ' ')) goto runEnds;
+            ordinary = followOrdinaryLine(std::string_view(block.data() + lineStart, length));
+            lineStart = end + 1;
+            ++taken;
+            if (!ordinary) goto runEnds;
+          }
+          continue;
+        }
+      }
       while (feeds) {
         const std::size_t end = group + static_cast<std::size_t>(std::countr_zero(feeds));
         feeds &= feeds - 1;
@@ -288,21 +308,29 @@ class DrawingScanner {
 
   struct LineBytes {
     std::uint64_t lineFeeds = 0;
+    std::uint64_t carriageReturns = 0;
     std::uint64_t high = 0;  // bytes 80 to FF
   };
   static LineBytes lineBytesOf(const char* p) {
     LineBytes bits;
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
     for (int i = 0; i < 4; ++i) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
       bits.lineFeeds |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))}
                         << (16 * i);
+      if constexpr (!Sink::kLineRunsOfAnyBytes) {
+        bits.carriageReturns |=
+            std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))}
+            << (16 * i);
+      }
       bits.high |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(v))} << (16 * i);
     }
 #else
     for (int i = 0; i < 64; ++i) {
       bits.lineFeeds |= std::uint64_t{p[i] == '\n'} << i;
+      bits.carriageReturns |= std::uint64_t{p[i] == '\r'} << i;
       bits.high |= std::uint64_t{(static_cast<unsigned char>(p[i]) & 0x80) != 0} << i;
     }
 #endif

@@ -14,15 +14,17 @@ constexpr std::size_t kGroup = 64;
 
 struct GroupBits {
   std::uint64_t lineFeeds = 0;
+  std::uint64_t carriageReturns = 0;
   std::uint64_t unplain = 0;  // units 00, 80 and above, and "#"
 };
 
 // Narrows 64 units at src to bytes at dst and says which were line feeds and which are no plain
 // characters. Units above FF narrow to FF, so no such unit passes for a line feed.
-GroupBits narrowGroup(const char16_t* src, char* dst) {
+[[gnu::always_inline]] inline GroupBits narrowGroup(const char16_t* src, char* dst) {
   GroupBits bits;
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
   const __m128i hash = _mm_set1_epi8('#');
   const __m128i zero = _mm_setzero_si128();
   for (int i = 0; i < 4; ++i) {
@@ -32,6 +34,8 @@ GroupBits narrowGroup(const char16_t* src, char* dst) {
     const auto shift = 16 * i;
     bits.lineFeeds |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))}
                       << shift;
+    bits.carriageReturns |=
+        std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))} << shift;
     __m128i odd = _mm_or_si128(_mm_cmpeq_epi8(bytes, zero), _mm_cmpeq_epi8(bytes, hash));
     bits.unplain |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(bytes, odd)))}
                     << shift;
@@ -41,29 +45,33 @@ GroupBits narrowGroup(const char16_t* src, char* dst) {
     const char16_t u = src[i];
     dst[i] = static_cast<char>(u > 0xFF ? 0xFF : u);
     bits.lineFeeds |= std::uint64_t{u == u'\n'} << i;
+    bits.carriageReturns |= std::uint64_t{u == u'\r'} << i;
     bits.unplain |= std::uint64_t{u == 0 || u >= 0x80 || u == u'#'} << i;
   }
 #endif
   return bits;
 }
 
-bool startsWithAcdbAnyCase(const char* p) {
+[[gnu::always_inline]] inline bool startsWithAcdbAnyCase(const char* p) {
   return (p[0] | 0x20) == 'a' && (p[1] | 0x20) == 'c' && (p[2] | 0x20) == 'd' &&
          (p[3] | 0x20) == 'b';
 }
 
 // Says which of the 64 bytes at p are line feeds and which are no plain characters (00, 80 and
 // above).
-GroupBits bytesGroup(const char* p) {
+[[gnu::always_inline]] inline GroupBits bytesGroup(const char* p) {
   GroupBits bits;
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
   const __m128i zero = _mm_setzero_si128();
   for (int i = 0; i < 4; ++i) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
     const auto shift = 16 * i;
     bits.lineFeeds |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))}
                       << shift;
+    bits.carriageReturns |=
+        std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))} << shift;
     bits.unplain |= std::uint64_t{static_cast<unsigned>(
                         _mm_movemask_epi8(_mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, zero))))}
                     << shift;
@@ -72,6 +80,7 @@ GroupBits bytesGroup(const char* p) {
   for (std::size_t i = 0; i < kGroup; ++i) {
     const auto b = static_cast<unsigned char>(p[i]);
     bits.lineFeeds |= std::uint64_t{b == '\n'} << i;
+    bits.carriageReturns |= std::uint64_t{b == '\r'} << i;
     bits.unplain |= std::uint64_t{b == 0 || b >= 0x80} << i;
   }
 #endif
@@ -80,7 +89,7 @@ GroupBits bytesGroup(const char* p) {
 
 // Whether the line of n bytes at p (plain characters, without its line end) is taken, and what it
 // does to the re-splitting's state (none when there is no re-splitting to follow).
-bool takesLine(const char* p, std::size_t n, ResplitState* state) {
+[[gnu::always_inline]] inline bool takesLine(const char* p, std::size_t n, ResplitState* state) {
   if (n <= 1) return n == 0 || p[0] != ' ';
   if (n == 3) {
     if (!state || p[0] != ' ' || p[1] != ' ') return true;
@@ -116,8 +125,25 @@ PlainLineRun takeLines(std::size_t n, const char* dst, ResplitState* state, Grou
   bool copyOpen = copy != nullptr;
   std::size_t lineStart = 0;
   bool lineUnplain = false;  // an unplain unit between lineStart and the group under way
+  std::uint64_t crBeforeGroup = 0;  // 1 when the unit before the group under way is a CR
   for (std::size_t group = 0; group + kGroup <= n; group += kGroup) {
     GroupBits bits = groupOf(group);
+    const std::uint64_t crBefore = bits.carriageReturns << 1 | crBeforeGroup;
+    crBeforeGroup = bits.carriageReturns >> (kGroup - 1);
+    if (!lineUnplain && bits.unplain == 0 && (bits.lineFeeds & ~crBefore) == 0) {
+      // The common group: every line that ends in it is plain and ends with CR LF, so only the
+      // lines themselves are left to look at.
+      while (bits.lineFeeds) {
+        const std::size_t end = group + std::countr_zero(bits.lineFeeds);
+        bits.lineFeeds &= bits.lineFeeds - 1;
+        if (!takesLine(dst + lineStart, end - 1 - lineStart, state)) return run;
+        if (copyOpen) followCopy(dst + lineStart, end - 1 - lineStart, end + 1, copyOpen, *copy);
+        lineStart = end + 1;
+        run.units = lineStart;
+        ++run.lines;
+      }
+      continue;
+    }
     while (bits.lineFeeds) {
       const std::size_t end = group + std::countr_zero(bits.lineFeeds);  // the line feed
       bits.lineFeeds &= bits.lineFeeds - 1;
