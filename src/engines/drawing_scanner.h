@@ -30,6 +30,7 @@
 
 #include "engines/extraction_scanner.h"
 #include "engines/formatting_runs.h"
+#include "formatting_runs_walk.h"
 #include "foundations/code_page.h"
 #include "foundations/codecs.h"
 #include "foundations/error.h"
@@ -482,14 +483,21 @@ class DrawingScanner {
         sink_.value(decoded_);
       }
     } else {
-      splitFormattingRuns(decoded_, pieces_);
-      for (const ValuePiece& piece : pieces_) {
-        if (piece.kind == PieceKind::Code) {
-          sink_.code(piece.text);
-        } else {
-          sink_.segment(piece.text, nextSegment(), coordText_);
+      // The pieces of splitFormattingRuns as they are found: Code pieces with nothing between
+      // them are joined here.
+      std::u16string_view code;
+      formatting_runs::walkFormattingRuns(decoded_, [&](PieceKind kind, std::u16string_view text) {
+        if (text.empty()) return true;
+        if (kind == PieceKind::Code) {
+          code = code.empty() ? text : std::u16string_view(code.data(), code.size() + text.size());
+          return true;
         }
-      }
+        if (!code.empty()) sink_.code(code);
+        code = {};
+        sink_.segment(text, nextSegment(), coordText_);
+        return true;
+      });
+      if (!code.empty()) sink_.code(code);
     }
     sink_.endValue();
   }
@@ -525,7 +533,6 @@ class DrawingScanner {
   bool wantZ_ = false;
   // Working buffers, kept to avoid an allocation per value.
   std::u16string decoded_;
-  std::vector<ValuePiece> pieces_;
 };
 
 }  // namespace lexdraft::scanning
