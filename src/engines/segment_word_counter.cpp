@@ -1,5 +1,7 @@
 #include "segment_word_counter.h"
 
+#include "formatting_runs_walk.h"
+
 #include "foundations/text_escapes.h"
 #include "foundations/utf16_search.h"
 
@@ -62,14 +64,17 @@ void SegmentWordCounter::count(const Batch& batch, WordCounter& counter, Scratch
   std::size_t start = 0;
   std::uint64_t segments = 0;
   for (std::size_t end : batch.valueEnds) {
-    splitFormattingRuns(std::u16string_view(batch.values).substr(start, end - start),
-                        scratch.pieces);
+    // The Text pieces of splitFormattingRuns, as the walk finds them.
+    formatting_runs::walkFormattingRuns(
+        std::u16string_view(batch.values).substr(start, end - start),
+        [&](PieceKind kind, std::u16string_view text) {
+          if (kind == PieceKind::Text && !text.empty()) {
+            countSegment(text, counter, scratch.resolved);
+            ++segments;
+          }
+          return true;
+        });
     start = end;
-    for (const ValuePiece& piece : scratch.pieces) {
-      if (piece.kind != PieceKind::Text) continue;
-      countSegment(piece.text, counter, scratch.resolved);
-      ++segments;
-    }
   }
   valueSegments_.fetch_add(segments, std::memory_order_relaxed);
   start = 0;

@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "engines/formatting_runs.h"
 #include "engines/unicode_word_rule.h"
 
 namespace lexdraft {
@@ -48,7 +47,6 @@ class SegmentWordCounter {
   // Working buffers of the thread that counts a batch.
   struct Scratch {
     std::u16string resolved;
-    std::vector<ValuePiece> pieces;
   };
   void count(const Batch& batch, WordCounter& counter, Scratch& scratch);
   void handOver();
