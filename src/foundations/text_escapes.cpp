@@ -1,7 +1,12 @@
 #include "foundations/text_escapes.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundations/code_page.h"
 #include "foundations/error.h"
@@ -114,45 +119,65 @@ std::optional<char32_t> decodeMultiByteEscape(std::u16string_view escape) {
 void appendResolvedEscapes(std::u16string_view text, std::u16string& out,
                            MalformedEscapes malformed) {
   const std::size_t n = text.size();
+  const char16_t* const src = text.data();
+  // No escape comes out longer than it is written: write in place, then cut to what was written.
+  const std::size_t start = out.size();
+  out.resize(start + n);
+  char16_t* const first = out.data() + start;
+  char16_t* dst = first;
   std::size_t p = 0;
-  out.reserve(out.size() + n);
   while (p < n) {
-    if (text[p] != u'\\') {
-      const std::size_t backslash = findUnit(text, p, u'\\');
-      out.append(text.substr(p, backslash - p));
-      p = backslash;
+    if (src[p] != u'\\') {
+#if defined(__SSE2__)
+      // Text up to the next backslash, eight units at a time: all eight are written, and those
+      // before a backslash kept (the output never runs ahead of the input, so there is room).
+      const __m128i backslash = _mm_set1_epi16(u'\\');
+      unsigned found = 0;
+      while (p + 8 <= n) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), units);
+        found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, backslash)));
+        const std::size_t kept = found ? static_cast<std::size_t>(std::countr_zero(found)) / 2 : 8;
+        dst += kept;
+        p += kept;
+        if (found) break;
+      }
+      if (!found)
+#endif
+        while (p < n && src[p] != u'\\') *dst++ = src[p++];
       if (p == n) break;
     }
     // The common escape first: "\U+" and four hexadecimal digits.
-    if (p + 6 < n && text[p + 1] == u'U' && text[p + 2] == u'+') {
-      const int value = hexQuad(text.data() + p + 3);
+    if (p + 6 < n && src[p + 1] == u'U' && src[p + 2] == u'+') {
+      const int value = hexQuad(src + p + 3);
       if (value >= 0) {
-        out.push_back(static_cast<char16_t>(value));
+        *dst++ = static_cast<char16_t>(value);
         p += 7;
         continue;
       }
     }
-    if (p + 1 < n && text[p + 1] == u'\\') {
-      out.append(u"\\\\");
+    if (p + 1 < n && src[p + 1] == u'\\') {
+      *dst++ = u'\\';
+      *dst++ = u'\\';
       p += 2;
       continue;
     }
     if (startsMultiByteEscape(text, p)) {
       if (auto c = decodeMultiByteEscape(text.substr(p, kMultiByteEscapeLength))) {
         if (*c > 0xFFFF) {
-          out.push_back(static_cast<char16_t>(0xD800 + ((*c - 0x10000) >> 10)));
-          out.push_back(static_cast<char16_t>(0xDC00 + ((*c - 0x10000) & 0x3FF)));
+          *dst++ = static_cast<char16_t>(0xD800 + ((*c - 0x10000) >> 10));
+          *dst++ = static_cast<char16_t>(0xDC00 + ((*c - 0x10000) & 0x3FF));
         } else {
-          out.push_back(static_cast<char16_t>(*c));
+          *dst++ = static_cast<char16_t>(*c);
         }
       } else {
-        out.append(text.substr(p, kMultiByteEscapeLength));
+        for (std::size_t i = 0; i < kMultiByteEscapeLength; ++i) *dst++ = src[p + i];
       }
       p += kMultiByteEscapeLength;
       continue;
     }
     if (!startsUnicodeEscape(text, p)) {
-      out.push_back(text[p++]);
+      *dst++ = src[p++];
       continue;
     }
     std::u16string_view rest = text.substr(p + 3);
@@ -160,14 +185,16 @@ void appendResolvedEscapes(std::u16string_view text, std::u16string& out,
     int low = rest.size() > 2 ? hexPair(rest.substr(2, 2)) : -1;
     if (high < 0 || low < 0) {
       if (malformed == MalformedEscapes::KeepAsText) {
-        out.push_back(text[p++]);
+        *dst++ = src[p++];
         continue;
       }
+      out.resize(start);
       throw Error("", 0, "malformed Unicode escape \"" + encodeUtf8(text.substr(p, 7)) + "\"");
     }
-    out.push_back(static_cast<char16_t>(high * 256 + low));
+    *dst++ = static_cast<char16_t>(high * 256 + low);
     p += 7;
   }
+  out.resize(start + static_cast<std::size_t>(dst - first));
 }
 
 std::u16string resolveEscapes(std::u16string_view text, MalformedEscapes malformed) {

@@ -104,6 +104,29 @@ TEST(ResolveEscapes, MalformedUnicodeEscapesFailOrStayAsBefore) {
   }
 }
 
+// Text between escapes is taken several units at a time: an escape at every place of a run, after
+// what the string already holds, must come out right; a failure leaves the string as it was.
+TEST(ResolveEscapes, EscapesAtEveryPlaceOfARunAppendAfterWhatIsThere) {
+  const ResolveCase escapes[] = {
+      {u"\\U+0041", u"A"},
+      {u"\\\\", u"\\\\"},
+      {u"\\M+5BFAA", u"\u5F00"},
+      {u"\\P", u"\\P"},
+  };
+  for (const ResolveCase& escape : escapes) {
+    for (std::size_t at = 0; at <= 20; ++at) {
+      const std::u16string before(at, u'x');
+      const std::u16string after(20 - at, u'y');
+      std::u16string out = u"kept";
+      appendResolvedEscapes(before + escape.in + after, out);
+      EXPECT_EQ(out, u"kept" + before + escape.out + after) << u8(escape.in) << " at " << at;
+    }
+  }
+  std::u16string out = u"kept";
+  EXPECT_THROW(appendResolvedEscapes(std::u16string(12, u'x') + u"\\U+0G41", out), Error);
+  EXPECT_EQ(out, u"kept");
+}
+
 // Without "\\" and "\M+" in the text, resolution is today's Uni, in both modes.
 TEST(ResolveEscapes, WithoutNewEscapesEqualsUni) {
   const std::u16string pieces[] = {u"\\",     u"U",      u"u",    u"+",     u"0", u"4",
