@@ -4,12 +4,17 @@
 #include "merge_lines.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "foundations/codecs.h"
 #include "foundations/error.h"
 #include "foundations/utf16_search.h"
 #include "foundations/utf8.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lexdraft {
 namespace {
@@ -40,6 +45,25 @@ void appendText(const MergeContext& context, std::u16string_view text, std::stri
   out.resize(start + n);
   char* const dst = out.data() + start;
   std::size_t i = 0;
+#if defined(__SSE2__)
+  // Eight units at a time: all eight are written, those before the first one not copied kept
+  // (two mask bits a unit).
+  const __m128i beyond = _mm_set1_epi16(static_cast<short>(~(limit - 1)));
+  const __m128i zero = _mm_setzero_si128();
+  while (i + 8 <= n) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(units, units));
+    const __m128i stops = _mm_or_si128(
+        _mm_cmpeq_epi16(units, zero),
+        _mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(units, beyond), zero), _mm_set1_epi16(-1)));
+    const unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    if (stop != 0) {
+      i += static_cast<std::size_t>(std::countr_zero(stop)) / 2;
+      break;
+    }
+    i += 8;
+  }
+#endif
   for (; i < n; ++i) {
     char16_t u = text[i];
     if (static_cast<char16_t>(u - 1) >= limit - 1) break;  // NUL, or beyond the copied range

@@ -9,6 +9,7 @@
 #include <unicode/ucnv_err.h>
 
 #include <array>
+#include <bit>
 #include <mutex>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct CodePage::Impl {
   std::vector<std::uint16_t> toByte;
   bool keepsLatin1UpperHalf = false;
   bool asciiIsItself = false;  // bytes 00 to 7F decode to the units of the same value
+  bool asciiEncodesAsItself = false;  // and units 00 to 7F encode to the bytes of the same value
   // Multi-byte code pages go through ICU; a converter is not reentrant.
   mutable std::mutex mutex;
   UConverter* converter = nullptr;
@@ -163,6 +165,9 @@ CodePage CodePage::open(std::string_view name) {
     impl->asciiIsItself = true;
     for (int b = 0; b < 0x80; ++b)
       impl->asciiIsItself = impl->asciiIsItself && impl->toUnit[b] == b;
+    impl->asciiEncodesAsItself = true;
+    for (char16_t u = 0; u < 0x80; ++u)
+      impl->asciiEncodesAsItself = impl->asciiEncodesAsItself && impl->toByte[u] == u + 1;
     impl->keepsLatin1UpperHalf = true;
     for (char16_t u = 0xA0; u <= 0xFF; ++u)
       impl->keepsLatin1UpperHalf = impl->keepsLatin1UpperHalf && impl->toByte[u] == u + 1;
@@ -271,6 +276,20 @@ void CodePage::appendEncoded(std::u16string_view text, std::string& out) const {
       char* dst = first;
       const std::uint16_t* toByte = impl_->toByte.data();
       for (std::size_t i = 0; i < n; ++i) {
+        // Runs of ASCII, the most of a drawing's texts, eight units at a time: all eight are
+        // written, those before the first other unit kept (two mask bits a unit).
+        while (impl_->asciiEncodesAsItself && i + 8 <= n && text[i] < 0x80) {
+          const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(units, units));
+          const __m128i isAscii = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(-0x80)),
+                                                  _mm_setzero_si128());
+          const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(isAscii)) & 0xFFFF;
+          const std::size_t ascii =
+              other == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(other)) / 2;
+          dst += ascii;
+          i += ascii;
+        }
+        if (i >= n) break;
         char16_t u = text[i];
         std::uint16_t b = toByte[u];
         *dst++ = b ? static_cast<char>(b - 1) : '?';
