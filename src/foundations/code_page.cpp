@@ -9,12 +9,12 @@
 #include <unicode/ucnv_err.h>
 
 #include <array>
-#include <bit>
 #include <mutex>
 #include <vector>
 
 #include "foundations/error.h"
 #include "foundations/utf8.h"
+#include "ascii_run.h"
 #include "johab.h"
 
 namespace lexdraft {
@@ -276,16 +276,8 @@ void CodePage::appendEncoded(std::u16string_view text, std::string& out) const {
       char* dst = first;
       const std::uint16_t* toByte = impl_->toByte.data();
       for (std::size_t i = 0; i < n; ++i) {
-        // Runs of ASCII, the most of a drawing's texts, eight units at a time: all eight are
-        // written, those before the first other unit kept (two mask bits a unit).
-        while (impl_->asciiEncodesAsItself && i + 8 <= n && text[i] < 0x80) {
-          const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-          _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(units, units));
-          const __m128i isAscii = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(-0x80)),
-                                                  _mm_setzero_si128());
-          const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(isAscii)) & 0xFFFF;
-          const std::size_t ascii =
-              other == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(other)) / 2;
+        if (impl_->asciiEncodesAsItself && text[i] < 0x80) {
+          const std::size_t ascii = narrowAsciiRun(text.data() + i, n - i, dst);
           dst += ascii;
           i += ascii;
         }

@@ -1,5 +1,7 @@
 #include "foundations/utf8.h"
 
+#include "ascii_run.h"
+
 #include <bit>
 #include <cstdint>
 
@@ -132,28 +134,13 @@ void appendEncodedUtf8(std::u16string_view text, std::string& out) {
   char* dst = first;
   auto put = [&dst](char32_t byte) { *dst++ = static_cast<char>(byte); };
   for (std::size_t i = 0; i < n; ++i) {
-#if defined(__SSE2__)
-    // ASCII runs, as in decoding: eight units at a time, of which those before the first other
-    // one are kept (two mask bits a unit).
-    while (i + 8 <= n && text[i] < 0x80) {
-      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(units, units));
-      const __m128i isAscii = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(-0x80)),
-                                              _mm_setzero_si128());
-      const unsigned high = ~static_cast<unsigned>(_mm_movemask_epi8(isAscii)) & 0xFFFF;
-      const std::size_t ascii =
-          high == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(high)) / 2;
+    if (text[i] < 0x80) {
+      const std::size_t ascii = narrowAsciiRun(text.data() + i, n - i, dst);
       dst += ascii;
       i += ascii;
-      if (high != 0) break;
+      if (i >= n) break;
     }
-    if (i >= n) break;
-#endif
     char32_t cp = text[i];
-    if (cp < 0x80) {
-      put(cp);
-      continue;
-    }
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 &&
         text[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
