@@ -256,38 +256,29 @@ class DrawingScanner {
     for (std::size_t group = 0; ordinary && group + kGroup <= block.size(); group += kGroup) {
       const LineBytes bits = lineBytesOf(block.data() + group);
       std::uint64_t feeds = bits.lineFeeds;
+      // The common group: every line that ends in it is of bytes 01 to 7F ended by CR LF, so only
+      // empty and one-space lines are left to look for.
+      bool groupWritten = false;
       if constexpr (!Sink::kLineRunsOfAnyBytes) {
         const std::uint64_t crBefore = bits.carriageReturns << 1 | crBeforeGroup;
         crBeforeGroup = bits.carriageReturns >> (kGroup - 1);
-        if (!lineUnwritten && bits.high == 0 && (feeds & ~crBefore) == 0) {
-          // The common group: every line that ends in it is of bytes 01 to 7F ended by CR LF, so
-          // only empty and one-space lines are left to look for.
-          while (feeds) {
-            const std::size_t end = group + static_cast<std::size_t>(std::countr_zero(feeds));
-            feeds &= feeds - 1;
-            const std::size_t length = end - 1 - lineStart;
-            if (length == 0 || (length == 1 && block[lineStart] == ' ')) goto runEnds;
-            ordinary = followOrdinaryLine(std::string_view(block.data() + lineStart, length));
-            lineStart = end + 1;
-            ++taken;
-            if (!ordinary) goto runEnds;
-          }
-          continue;
-        }
+        groupWritten = !lineUnwritten && bits.high == 0 && (feeds & ~crBefore) == 0;
       }
       while (feeds) {
         const std::size_t end = group + static_cast<std::size_t>(std::countr_zero(feeds));
         feeds &= feeds - 1;
         std::size_t length = end - lineStart;
-        const bool crlf = length > 0 && block[end - 1] == '\r';
+        const bool crlf = groupWritten || (length > 0 && block[end - 1] == '\r');
         if (crlf) --length;
         if constexpr (!Sink::kLineRunsOfAnyBytes) {
-          const std::size_t from = lineStart > group ? lineStart - group : 0;
-          const std::size_t to = end - group;
-          const std::uint64_t upTo = to == 0 ? 0 : ~std::uint64_t{0} >> (kGroup - to);
-          if (lineUnwritten || (bits.high & upTo & (~std::uint64_t{0} << from)) != 0 || !crlf ||
-              length == 0 || (length == 1 && block[lineStart] == ' '))
-            goto runEnds;
+          if (length == 0 || (length == 1 && block[lineStart] == ' ')) goto runEnds;
+          if (!groupWritten) {
+            const std::size_t from = lineStart > group ? lineStart - group : 0;
+            const std::size_t to = end - group;
+            const std::uint64_t upTo = to == 0 ? 0 : ~std::uint64_t{0} >> (kGroup - to);
+            if (lineUnwritten || (bits.high & upTo & (~std::uint64_t{0} << from)) != 0 || !crlf)
+              goto runEnds;
+          }
         }
         ordinary = followOrdinaryLine(std::string_view(block.data() + lineStart, length));
         lineStart = end + 1;

@@ -130,30 +130,21 @@ PlainLineRun takeLines(std::size_t n, const char* dst, ResplitState* state, Grou
     GroupBits bits = groupOf(group);
     const std::uint64_t crBefore = bits.carriageReturns << 1 | crBeforeGroup;
     crBeforeGroup = bits.carriageReturns >> (kGroup - 1);
-    if (!lineUnplain && bits.unplain == 0 && (bits.lineFeeds & ~crBefore) == 0) {
-      // The common group: every line that ends in it is plain and ends with CR LF, so only the
-      // lines themselves are left to look at.
-      while (bits.lineFeeds) {
-        const std::size_t end = group + std::countr_zero(bits.lineFeeds);
-        bits.lineFeeds &= bits.lineFeeds - 1;
-        if (!takesLine(dst + lineStart, end - 1 - lineStart, state)) return run;
-        if (copyOpen) followCopy(dst + lineStart, end - 1 - lineStart, end + 1, copyOpen, *copy);
-        lineStart = end + 1;
-        run.units = lineStart;
-        ++run.lines;
-      }
-      continue;
-    }
+    // The common group: every line that ends in it is plain and ends with CR LF, so only the
+    // lines themselves are left to look at.
+    const bool groupPlain = !lineUnplain && bits.unplain == 0 && (bits.lineFeeds & ~crBefore) == 0;
     while (bits.lineFeeds) {
       const std::size_t end = group + std::countr_zero(bits.lineFeeds);  // the line feed
       bits.lineFeeds &= bits.lineFeeds - 1;
-      // Unplain units of this group before the line feed and from the line's start on.
-      const std::size_t from = lineStart > group ? lineStart - group : 0;
-      const std::size_t to = end - group;
-      const std::uint64_t upTo = to == 0 ? 0 : (~std::uint64_t{0} >> (kGroup - to));
-      const std::uint64_t inLine = bits.unplain & upTo & (~std::uint64_t{0} << from);
-      if (lineUnplain || inLine != 0) return run;
-      if (end == lineStart || dst[end - 1] != '\r') return run;  // a lone LF
+      if (!groupPlain) {
+        // Unplain units of this group before the line feed and from the line's start on.
+        const std::size_t from = lineStart > group ? lineStart - group : 0;
+        const std::size_t to = end - group;
+        const std::uint64_t upTo = to == 0 ? 0 : (~std::uint64_t{0} >> (kGroup - to));
+        const std::uint64_t inLine = bits.unplain & upTo & (~std::uint64_t{0} << from);
+        if (lineUnplain || inLine != 0) return run;
+        if (end == lineStart || dst[end - 1] != '\r') return run;  // a lone LF
+      }
       if (!takesLine(dst + lineStart, end - 1 - lineStart, state)) return run;
       if (copyOpen) followCopy(dst + lineStart, end - 1 - lineStart, end + 1, copyOpen, *copy);
       lineStart = end + 1;

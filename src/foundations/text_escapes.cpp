@@ -132,19 +132,18 @@ void appendResolvedEscapes(std::u16string_view text, std::u16string& out,
       // Text up to the next backslash, eight units at a time: all eight are written, and those
       // before a backslash kept (the output never runs ahead of the input, so there is room).
       const __m128i backslash = _mm_set1_epi16(u'\\');
-      unsigned found = 0;
       while (p + 8 <= n) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + p));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), units);
-        found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, backslash)));
+        const auto found =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, backslash)));
         const std::size_t kept = found ? static_cast<std::size_t>(std::countr_zero(found)) / 2 : 8;
         dst += kept;
         p += kept;
         if (found) break;
       }
-      if (!found)
 #endif
-        while (p < n && src[p] != u'\\') *dst++ = src[p++];
+      while (p < n && src[p] != u'\\') *dst++ = src[p++];
       if (p == n) break;
     }
     // The common escape first: "\U+" and four hexadecimal digits.
