@@ -465,19 +465,18 @@ class DrawingScanner {
       sink_.endValue();
       return;
     }
-    decoded_.clear();
-    appendDecodedDrawingText(value, ver_, ansi_, decoded_);
+    const std::u16string_view decoded = decodeDrawingTextReusing(value, ver_, ansi_, decoded_);
     if constexpr (kCutsValues) {
       // Here only whether it holds a segment counts: the object is deselected after its first.
-      if (holdsTextPiece(decoded_)) {
+      if (holdsTextPiece(decoded)) {
         objectSelected_ = false;
-        sink_.value(decoded_);
+        sink_.value(decoded);
       }
     } else {
       // The pieces of splitFormattingRuns as they are found: Code pieces with nothing between
       // them are joined here.
       std::u16string_view code;
-      formatting_runs::walkFormattingRuns(decoded_, [&](PieceKind kind, std::u16string_view text) {
+      formatting_runs::walkFormattingRuns(decoded, [&](PieceKind kind, std::u16string_view text) {
         if (text.empty()) return true;
         if (kind == PieceKind::Code) {
           code = code.empty() ? text : std::u16string_view(code.data(), code.size() + text.size());
@@ -523,7 +522,7 @@ class DrawingScanner {
   bool wantY_ = false;
   bool wantZ_ = false;
   // Working buffers, kept to avoid an allocation per value.
-  std::u16string decoded_;
+  std::u16string decoded_;  // storage for decoded values, reused
 };
 
 }  // namespace lexdraft::scanning

@@ -61,10 +61,19 @@ class PairSink {
                   "the drawing holds more than 999,999 text segments, more than a translation "
                   "file can number");
     }
-    for (int i = 7; i >= 2; --i) {
-      identifierUnits_[i] = static_cast<char16_t>(u'0' + number % 10);
-      number /= 10;
+    if (number == identifierNumber_ + 1) {
+      // Segments come numbered one after another: count up in place.
+      int i = 7;
+      while (identifierUnits_[i] == u'9') identifierUnits_[i--] = u'0';
+      ++identifierUnits_[i];
+    } else {
+      std::uint64_t rest = number;
+      for (int i = 7; i >= 2; --i) {
+        identifierUnits_[i] = static_cast<char16_t>(u'0' + rest % 10);
+        rest /= 10;
+      }
     }
+    identifierNumber_ = number;
     text_.write(identifier_);
     text_.writeLine(coordinates);
   }
@@ -98,7 +107,8 @@ class PairSink {
   UnicodeLineWriter& text_;
   UnicodeLineWriter& skeleton_;
   scanning::SkeletonCopy lines_;
-  char16_t identifierUnits_[10] = {u'#', u'#', 0, 0, 0, 0, 0, 0, u'#', u'#'};
+  char16_t identifierUnits_[10] = {u'#', u'#', u'0', u'0', u'0', u'0', u'0', u'0', u'#', u'#'};
+  std::uint64_t identifierNumber_ = 0;  // the number identifierUnits_ holds
   std::u16string_view identifier_{identifierUnits_, 10};
   std::u16string resolved_;
   std::u16string escaped_;

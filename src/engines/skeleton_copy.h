@@ -34,9 +34,7 @@ class SkeletonCopy {
 
  private:
   [[gnu::noinline]] void writeDecodedLine(std::string_view line) {
-    decoded_.clear();
-    appendDecodedDrawingText(line, ver_, ansi_, decoded_);
-    skeleton_.writeLine(decoded_);
+    skeleton_.writeLine(decodeDrawingTextReusing(line, ver_, ansi_, decoded_));
   }
 
   UnicodeLineWriter& skeleton_;

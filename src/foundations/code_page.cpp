@@ -8,6 +8,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <vector>
@@ -211,37 +212,59 @@ bool CodePage::keepsLatin1UpperHalf() const {
   return impl_->keepsLatin1UpperHalf;
 }
 
+namespace {
+
+// Bytes to units through the code page's table, ASCII runs sixteen at a time where ASCII is
+// itself; dst has room for every byte.
+void decodeSingleByteInto(const CodePage::Impl& impl, std::string_view bytes, char16_t* dst) {
+  const char* src = bytes.data();
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  if (impl.asciiIsItself) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= n) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      if (_mm_movemask_epi8(v) != 0) {
+        for (std::size_t k = i; k < i + 16; ++k)
+          dst[k] = impl.toUnit[static_cast<unsigned char>(src[k])];
+        i += 16;
+        continue;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(v, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(v, zero));
+      i += 16;
+    }
+#endif
+  }
+  for (; i < n; ++i) dst[i] = impl.toUnit[static_cast<unsigned char>(src[i])];
+}
+
+}  // namespace
+
+std::u16string_view CodePage::decodeReusing(std::string_view bytes, std::u16string& room) const {
+  if (impl_->kind == Impl::Kind::SingleByte || impl_->kind == Impl::Kind::Utf8) {
+    // Both give at most a unit a byte.
+    if (room.size() < bytes.size()) room.resize(std::max(bytes.size(), 2 * room.size()));
+    if (impl_->kind == Impl::Kind::Utf8)
+      return std::u16string_view(room.data(), decodeUtf8Into(bytes, room.data()));
+    decodeSingleByteInto(*impl_, bytes, room.data());
+    return std::u16string_view(room.data(), bytes.size());
+  }
+  room.clear();
+  appendDecoded(bytes, room);
+  return room;
+}
+
 void CodePage::appendDecoded(std::string_view bytes, std::u16string& out) const {
   switch (impl_->kind) {
     case Impl::Kind::Utf8:
       appendDecodedUtf8(bytes, out);
       return;
     case Impl::Kind::SingleByte: {
-      std::size_t start = out.size();
+      const std::size_t start = out.size();
       out.resize(start + bytes.size());
-      char16_t* dst = out.data() + start;
-      const char* src = bytes.data();
-      const std::size_t n = bytes.size();
-      std::size_t i = 0;
-      if (impl_->asciiIsItself) {
-        // Runs of ASCII bytes, the most of a text, are widened sixteen at a time.
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        while (i + 16 <= n) {
-          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-          if (_mm_movemask_epi8(v) != 0) {
-            for (std::size_t k = i; k < i + 16; ++k)
-              dst[k] = impl_->toUnit[static_cast<unsigned char>(src[k])];
-            i += 16;
-            continue;
-          }
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(v, zero));
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(v, zero));
-          i += 16;
-        }
-#endif
-      }
-      for (; i < n; ++i) dst[i] = impl_->toUnit[static_cast<unsigned char>(src[i])];
+      decodeSingleByteInto(*impl_, bytes, out.data() + start);
       return;
     }
     case Impl::Kind::MultiByte: {

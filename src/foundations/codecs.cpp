@@ -1,5 +1,6 @@
 #include "foundations/codecs.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundations/error.h"
@@ -41,6 +42,16 @@ void appendDecodedDrawingText(std::string_view bytes, std::int32_t ver, const Co
   } else {
     ansi.appendDecoded(bytes, out);
   }
+}
+
+std::u16string_view decodeDrawingTextReusing(std::string_view bytes, std::int32_t ver,
+                                             const CodePage& ansi, std::u16string& room) {
+  if (isUtf8Version(ver)) {
+    bytes = bytes.substr(0, bytes.find('\0'));
+    if (room.size() < bytes.size()) room.resize(std::max(bytes.size(), 2 * room.size()));
+    return std::u16string_view(room.data(), decodeUtf8Into(bytes, room.data()));
+  }
+  return ansi.decodeReusing(bytes, room);
 }
 
 std::u16string decodeDrawingText(std::string_view bytes, std::int32_t ver, const CodePage& ansi) {

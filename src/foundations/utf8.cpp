@@ -66,13 +66,9 @@ std::size_t commonSequenceLength(const unsigned char* s, std::size_t n) {
 
 }  // namespace
 
-bool appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
+std::size_t decodeUtf8Into(std::string_view bytes, char16_t* const first, bool* wellFormedOut) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();
-  // No more code units than bytes: write in place, then cut to what was written.
-  std::size_t start = out.size();
-  out.resize(start + n);
-  char16_t* const first = out.data() + start;
   char16_t* dst = first;
   std::size_t i = 0;
   bool wellFormed = true;
@@ -120,7 +116,16 @@ bool appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
     }
     i += len;
   }
-  out.resize(start + static_cast<std::size_t>(dst - first));
+  if (wellFormedOut) *wellFormedOut = wellFormed;
+  return static_cast<std::size_t>(dst - first);
+}
+
+bool appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
+  // No more code units than bytes: write in place, then cut to what was written.
+  const std::size_t start = out.size();
+  out.resize(start + bytes.size());
+  bool wellFormed = true;
+  out.resize(start + decodeUtf8Into(bytes, out.data() + start, &wellFormed));
   return wellFormed;
 }
 

@@ -102,6 +102,35 @@ TEST(Codecs, EncodingStopsAtNulAboveAc1018) {
   EXPECT_EQ(encodeDrawingText(withNul, 1018, ansi()), std::string("ab\0cd", 5));
 }
 
+// One room serves text after text: each view is exactly that text's decoding, whether the room
+// held a longer one before it, grows for a longer one, or is refilled by a converter.
+TEST(Codecs, DecodingReusingOneRoomGivesEachTextAlone) {
+  const std::string texts[] = {
+      std::string(300, 'x') + "\xC3\xA9\xE4\xB8\xAD",
+      "ab",
+      "",
+      std::string("a\0b", 3),
+      "\xE9\xFF\x80",
+      std::string(1000, '\xA4') + "tail",
+      "z",
+  };
+  const std::pair<std::int32_t, CodePage> readers[] = {
+      {1027, ansi()},
+      {1015, ansi()},
+      {1015, CodePage::open("windows-932")},
+      {1015, CodePage::open("windows-1361")},
+      {1015, CodePage::utf8()},
+  };
+  for (const auto& [ver, page] : readers) {
+    std::u16string room;
+    for (const std::string& bytes : texts) {
+      EXPECT_EQ(decodeDrawingTextReusing(bytes, ver, page, room),
+                decodeDrawingText(bytes, ver, page))
+          << ver << " " << page.name() << " " << bytes.size() << " bytes";
+    }
+  }
+}
+
 TEST(DecodeUtf8, MalformedInputBecomesOneReplacementPerMaximalSubpart) {
   const std::pair<std::string, std::u16string> cases[] = {
       {"\xE9", u"\uFFFD"},

@@ -24,6 +24,9 @@ class CodePage {
   bool isUtf8() const;
 
   void appendDecoded(std::string_view bytes, std::u16string& out) const;
+  // The decoded bytes, written into room's storage, which only grows: a caller that decodes text
+  // after text keeps its storage instead of filling it anew each time.
+  std::u16string_view decodeReusing(std::string_view bytes, std::u16string& room) const;
   void appendEncoded(std::u16string_view text, std::string& out) const;
   std::u16string decode(std::string_view bytes) const;
   std::string encode(std::u16string_view text) const;

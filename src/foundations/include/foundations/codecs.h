@@ -26,6 +26,9 @@ inline bool isUtf8Version(std::int32_t ver) {
 std::u16string decodeDrawingText(std::string_view bytes, std::int32_t ver, const CodePage& ansi);
 void appendDecodedDrawingText(std::string_view bytes, std::int32_t ver, const CodePage& ansi,
                               std::u16string& out);
+// The same text written into room's storage, which only grows (CodePage::decodeReusing).
+std::u16string_view decodeDrawingTextReusing(std::string_view bytes, std::int32_t ver,
+                                             const CodePage& ansi, std::u16string& room);
 
 // Unicode text -> bytes to write: UTF-8 up to the first NUL above 1018; the ANSI bytes otherwise
 // ("?" for characters the code page lacks).

@@ -2,6 +2,7 @@
 // malformed input becomes U+FFFD per maximal invalid subsequence, lone surrogates encode as U+FFFD.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,9 @@ namespace lexdraft {
 
 // Appends the UTF-16 form of the UTF-8 bytes to out; returns whether they were well formed.
 bool appendDecodedUtf8(std::string_view bytes, std::u16string& out);
+// Writes the UTF-16 form of the UTF-8 bytes at dst, which has room for bytes.size() units (never
+// more are written); returns the units written and, through wellFormed, whether the bytes were.
+std::size_t decodeUtf8Into(std::string_view bytes, char16_t* dst, bool* wellFormed = nullptr);
 // Appends the UTF-8 form of the UTF-16 text to out.
 void appendEncodedUtf8(std::u16string_view text, std::string& out);
 
