@@ -286,15 +286,17 @@ void handleUtf8TextValue(ResplitState& state, ResplitTarget& out, std::u16string
   if (plain || target.bytesAreCharacters || keepsUtf8Line(state, target, line)) {
     handleDecodedLine<char>(state, target, line);
   } else {
-    target.decoded.clear();
     if (isUtf8Version(target.ver) && state.held1 && !state.held3 &&
-        line.find('\0') == std::string_view::npos && appendDecodedUtf8(line, target.decoded)) {
-      handleUtf8TextValue(state, target, target.decoded, line);
-      return;
+        line.find('\0') == std::string_view::npos) {
+      bool wellFormed = false;
+      const std::u16string_view units = decodeUtf8Reusing(line, target.decoded, &wellFormed);
+      if (wellFormed) {
+        handleUtf8TextValue(state, target, units, line);
+        return;
+      }
     }
-    target.decoded.clear();
-    appendDecodedDrawingText(line, target.ver, target.ansi, target.decoded);
-    handleDecodedLine<char16_t>(state, target, target.decoded);
+    handleDecodedLine<char16_t>(
+        state, target, decodeDrawingTextReusing(line, target.ver, target.ansi, target.decoded));
   }
 }
 

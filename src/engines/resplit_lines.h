@@ -32,7 +32,7 @@ struct ResplitTarget {
   std::int32_t ver = 0;
   const CodePage& ansi;
   bool asciiAsIs = false;  // lines of bytes 01 to 7F are their own characters and go out as read
-  std::u16string decoded;
+  std::u16string decoded;  // storage for decoded lines, reused
   std::string encoded;
   bool cutByBytes = false;  // values are cut by the bytes of a multi-byte code page
   // A single-byte code page whose every byte is one character that encodes back to it: lines are

@@ -243,11 +243,9 @@ void decodeSingleByteInto(const CodePage::Impl& impl, std::string_view bytes, ch
 }  // namespace
 
 std::u16string_view CodePage::decodeReusing(std::string_view bytes, std::u16string& room) const {
-  if (impl_->kind == Impl::Kind::SingleByte || impl_->kind == Impl::Kind::Utf8) {
-    // Both give at most a unit a byte.
+  if (impl_->kind == Impl::Kind::Utf8) return decodeUtf8Reusing(bytes, room);
+  if (impl_->kind == Impl::Kind::SingleByte) {
     if (room.size() < bytes.size()) room.resize(std::max(bytes.size(), 2 * room.size()));
-    if (impl_->kind == Impl::Kind::Utf8)
-      return std::u16string_view(room.data(), decodeUtf8Into(bytes, room.data()));
     decodeSingleByteInto(*impl_, bytes, room.data());
     return std::u16string_view(room.data(), bytes.size());
   }

@@ -1,6 +1,5 @@
 #include "foundations/codecs.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "foundations/error.h"
@@ -47,9 +46,7 @@ void appendDecodedDrawingText(std::string_view bytes, std::int32_t ver, const Co
 std::u16string_view decodeDrawingTextReusing(std::string_view bytes, std::int32_t ver,
                                              const CodePage& ansi, std::u16string& room) {
   if (isUtf8Version(ver)) {
-    bytes = bytes.substr(0, bytes.find('\0'));
-    if (room.size() < bytes.size()) room.resize(std::max(bytes.size(), 2 * room.size()));
-    return std::u16string_view(room.data(), decodeUtf8Into(bytes, room.data()));
+    return decodeUtf8Reusing(bytes.substr(0, bytes.find('\0')), room);
   }
   return ansi.decodeReusing(bytes, room);
 }

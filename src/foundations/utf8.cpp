@@ -2,6 +2,7 @@
 
 #include "ascii_run.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -120,6 +121,12 @@ std::size_t decodeUtf8Into(std::string_view bytes, char16_t* const first, bool* 
   return static_cast<std::size_t>(dst - first);
 }
 
+std::u16string_view decodeUtf8Reusing(std::string_view bytes, std::u16string& room,
+                                      bool* wellFormed) {
+  if (room.size() < bytes.size()) room.resize(std::max(bytes.size(), 2 * room.size()));
+  return std::u16string_view(room.data(), decodeUtf8Into(bytes, room.data(), wellFormed));
+}
+
 bool appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
   // No more code units than bytes: write in place, then cut to what was written.
   const std::size_t start = out.size();
@@ -129,13 +136,8 @@ bool appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
   return wellFormed;
 }
 
-void appendEncodedUtf8(std::u16string_view text, std::string& out) {
+std::size_t encodeUtf8Into(std::u16string_view text, char* const first) {
   const std::size_t n = text.size();
-  // At most three bytes a code unit (a surrogate pair's four bytes stand for two): write in
-  // place, then cut to what was written.
-  const std::size_t start = out.size();
-  out.resize(start + 3 * n);
-  char* const first = out.data() + start;
   char* dst = first;
   auto put = [&dst](char32_t byte) { *dst++ = static_cast<char>(byte); };
   for (std::size_t i = 0; i < n; ++i) {
@@ -167,7 +169,13 @@ void appendEncodedUtf8(std::u16string_view text, std::string& out) {
       put(0x80 | (cp & 0x3F));
     }
   }
-  out.resize(start + static_cast<std::size_t>(dst - first));
+  return static_cast<std::size_t>(dst - first);
+}
+
+void appendEncodedUtf8(std::u16string_view text, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + 3 * text.size());
+  out.resize(start + encodeUtf8Into(text, out.data() + start));
 }
 
 std::u16string decodeUtf8(std::string_view bytes) {

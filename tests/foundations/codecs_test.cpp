@@ -187,6 +187,20 @@ TEST(EncodeUtf8, EveryCharacterComesOutRightAtEveryPlaceOfAnAsciiRun) {
   }
 }
 
+// Long texts are encoded a stretch at a time: characters that stand at every place around where
+// a stretch may end, a surrogate pair among them, come out whole and in order.
+TEST(EncodeUtf8, LongTextsComeOutWholeWhereverTheirCharactersStand) {
+  const std::u16string characters = u"\U0001F600\u4E2D\u00E9";
+  const std::string bytes = "\xF0\x9F\x98\x80\xE4\xB8\xAD\xC3\xA9";
+  for (std::size_t before = 240; before <= 530; ++before) {
+    const std::u16string text = std::u16string(before, u'a') + characters + u"z";
+    const std::string expected = std::string(before, 'a') + bytes + "z";
+    std::string out = "kept";
+    appendEncodedUtf8(text, out);
+    ASSERT_EQ(out, "kept" + expected) << before << " units before";
+  }
+}
+
 TEST(ConversionsUntilNul, StopAtTheFirstNul) {
   EXPECT_EQ(detail::encodeUntilNul(std::u16string(u"ab\0c", 4), ansi()), "ab");
   EXPECT_EQ(detail::decodeUntilNul(std::string("ab\0c", 4), ansi()), u"ab");
