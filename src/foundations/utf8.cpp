@@ -92,11 +92,15 @@ std::size_t decodeUtf8Into(std::string_view bytes, char16_t* const first, bool* 
 #endif
     while (i < n && s[i] < 0x80) *dst++ = static_cast<char16_t>(s[i++]);
     if (i >= n) break;
-    if (const std::size_t common = commonSequenceLength(s + i, n - i)) {
-      *dst++ = common == 2 ? static_cast<char16_t>((s[i] & 0x1F) << 6 | (s[i + 1] & 0x3F))
-                           : static_cast<char16_t>((s[i] & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 |
-                                                   (s[i + 2] & 0x3F));
-      i += common;
+    // Words of Cyrillic, Greek or CJK text are runs of such sequences: stay here for the run
+    // rather than going back to the ASCII step for every character.
+    if (std::size_t common = commonSequenceLength(s + i, n - i)) {
+      do {
+        *dst++ = common == 2 ? static_cast<char16_t>((s[i] & 0x1F) << 6 | (s[i + 1] & 0x3F))
+                             : static_cast<char16_t>((s[i] & 0x0F) << 12 |
+                                                     (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F));
+        i += common;
+      } while (i < n && s[i] >= 0x80 && (common = commonSequenceLength(s + i, n - i)) != 0);
       continue;
     }
     char32_t cp;

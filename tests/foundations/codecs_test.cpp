@@ -150,6 +150,30 @@ TEST(DecodeUtf8, MalformedInputBecomesOneReplacementPerMaximalSubpart) {
   EXPECT_EQ(encodeUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");  // lone surrogate
 }
 
+// Runs of two- and three-byte characters are decoded in a step of their own: whatever ends the
+// run (ASCII, a four-byte or rarer three-byte character, a malformed or cut sequence, the end)
+// must come out as it would alone.
+TEST(DecodeUtf8, RunsOfMultiByteCharactersEndWhereverTheirRunEnds) {
+  const std::pair<std::string, std::u16string> cases[] = {
+      {"\xD0\x96\xD0\x96\xD0\x96", u"\u0416\u0416\u0416"},
+      {"\xE4\xB8\xAD\xD0\x96\xE4\xB8\xAD" "a", u"\u4E2D\u0416\u4E2Da"},
+      {"\xE4\xB8\xAD\xF0\x9F\x98\x80\xE4\xB8\xAD", u"\u4E2D\U0001F600\u4E2D"},
+      {"\xD0\x96\xE0\xA4\x95\xD0\x96", u"\u0416\u0915\u0416"},   // E0: its own range
+      {"\xD0\x96\xED\x9F\xBF\xD0\x96", u"\u0416\uD7FF\u0416"},   // ED: below surrogates
+      {"\xE4\xB8\xAD\xED\xA0\x80\xE4\xB8\xAD", u"\u4E2D\uFFFD\uFFFD\uFFFD\u4E2D"},
+      {"\xD0\x96\xD0" "a", u"\u0416\uFFFDa"},                       // cut before ASCII
+      {"\xE4\xB8\xAD\xE4\xB8", u"\u4E2D\uFFFD"},                      // cut at the end
+      {"\xD0\x96\xC0\xAF\xD0\x96", u"\u0416\uFFFD\uFFFD\u0416"},  // overlong
+      {"\xD0\x96\x96\xD0\x96", u"\u0416\uFFFD\u0416"},             // stray continuation
+  };
+  for (const auto& [bytes, text] : cases) {
+    EXPECT_EQ(decodeUtf8(bytes), text) << bytes;
+    // The same after a run long enough for the ASCII step, and before more text.
+    const std::string padded = std::string(17, 'x') + bytes + "yz";
+    EXPECT_EQ(decodeUtf8(padded), std::u16string(17, u'x') + text + u"yz") << padded;
+  }
+}
+
 // ASCII runs are encoded several units at a time: a character of every length, and a unit that
 // only looks small to a signed comparison (9000 and above), must come out right wherever it
 // stands in a run and whatever the run's length.
