@@ -200,25 +200,28 @@ bool isValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < n) {
 #if defined(__SSE2__)
-    if (i + 16 <= n &&
-        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))) == 0) {
+    while (i + 16 <= n) {
+      const unsigned high = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))));
+      if (high != 0) {
+        i += static_cast<std::size_t>(std::countr_zero(high));
+        break;
+      }
       i += 16;
-      continue;
     }
 #endif
-    if (s[i] < 0x80) {
-      ++i;
-      continue;
-    }
-    if (const std::size_t common = commonSequenceLength(s + i, n - i)) {
-      i += common;
+    while (i < n && s[i] < 0x80) ++i;
+    if (i >= n) break;
+    if (std::size_t common = commonSequenceLength(s + i, n - i)) {
+      do i += common;
+      while (i < n && s[i] >= 0x80 && (common = commonSequenceLength(s + i, n - i)) != 0);
       continue;
     }
     char32_t cp;
     std::size_t invalid;
-    std::size_t len = decodeOne(s + i, n - i, cp, invalid);
-    if (len == 0) return false;
-    i += len;
+    const std::size_t length = decodeOne(s + i, n - i, cp, invalid);
+    if (length == 0) return false;
+    i += length;
   }
   return true;
 }

@@ -150,9 +150,9 @@ TEST(DecodeUtf8, MalformedInputBecomesOneReplacementPerMaximalSubpart) {
   EXPECT_EQ(encodeUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");  // lone surrogate
 }
 
-// Runs of two- and three-byte characters are decoded in a step of their own: whatever ends the
-// run (ASCII, a four-byte or rarer three-byte character, a malformed or cut sequence, the end)
-// must come out as it would alone.
+// Runs of two- and three-byte characters are decoded and checked in a step of their own:
+// whatever ends the run (ASCII, a four-byte or rarer three-byte character, a malformed or cut
+// sequence, the end) must come out as it would alone.
 TEST(DecodeUtf8, RunsOfMultiByteCharactersEndWhereverTheirRunEnds) {
   const std::pair<std::string, std::u16string> cases[] = {
       {"\xD0\x96\xD0\x96\xD0\x96", u"\u0416\u0416\u0416"},
@@ -167,10 +167,16 @@ TEST(DecodeUtf8, RunsOfMultiByteCharactersEndWhereverTheirRunEnds) {
       {"\xD0\x96\x96\xD0\x96", u"\u0416\uFFFD\u0416"},             // stray continuation
   };
   for (const auto& [bytes, text] : cases) {
+    const bool wellFormed = text.find(u'\uFFFD') == std::u16string::npos;
     EXPECT_EQ(decodeUtf8(bytes), text) << bytes;
-    // The same after a run long enough for the ASCII step, and before more text.
-    const std::string padded = std::string(17, 'x') + bytes + "yz";
-    EXPECT_EQ(decodeUtf8(padded), std::u16string(17, u'x') + text + u"yz") << padded;
+    EXPECT_EQ(isValidUtf8(bytes), wellFormed) << bytes;
+    // The same inside and after stretches long enough for the ASCII step.
+    for (const std::size_t before : {1, 17}) {
+      const std::string padded = std::string(before, 'x') + bytes + std::string(16, 'y');
+      EXPECT_EQ(decodeUtf8(padded), std::u16string(before, u'x') + text + std::u16string(16, u'y'))
+          << padded;
+      EXPECT_EQ(isValidUtf8(padded), wellFormed) << padded;
+    }
   }
 }
 
