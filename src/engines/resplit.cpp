@@ -5,6 +5,7 @@
 #include "plain_line_runs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -262,6 +263,15 @@ void handleUtf8TextValue(ResplitState& state, ResplitTarget& out, std::u16string
     std::size_t byte = 0;
     auto byteAt = [&](std::size_t wanted) {
       while (unit < wanted) {
+        if (wanted - unit >= 8 && bytes.size() - byte >= 8) {
+          std::uint64_t eight;
+          std::memcpy(&eight, bytes.data() + byte, 8);
+          if ((eight & 0x8080808080808080) == 0) {  // eight ASCII bytes are eight units
+            unit += 8;
+            byte += 8;
+            continue;
+          }
+        }
         const auto lead = static_cast<unsigned char>(bytes[byte]);
         const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
         unit += length == 4 ? 2 : 1;
