@@ -177,9 +177,17 @@ std::size_t encodeUtf8Into(std::u16string_view text, char* const first) {
 }
 
 void appendEncodedUtf8(std::u16string_view text, std::string& out) {
-  const std::size_t start = out.size();
-  out.resize(start + 3 * text.size());
-  out.resize(start + encodeUtf8Into(text, out.data() + start));
+  // A stretch at a time through a small buffer: out grows by what is written, not by room for
+  // three bytes a unit filled with zeros first.
+  constexpr std::size_t kStretch = 256;
+  char bytes[3 * kStretch];
+  while (!text.empty()) {
+    std::size_t take = std::min(text.size(), kStretch);
+    // A surrogate pair stays in one stretch.
+    if (take < text.size() && text[take - 1] >= 0xD800 && text[take - 1] <= 0xDBFF) --take;
+    out.append(bytes, encodeUtf8Into(text.substr(0, take), bytes));
+    text.remove_prefix(take);
+  }
 }
 
 std::u16string decodeUtf8(std::string_view bytes) {
