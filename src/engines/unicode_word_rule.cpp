@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -162,29 +163,75 @@ void addBlock(BlockBits bits, int k, WordCounter& counter) {
   counter.hasDigit = static_cast<std::uint32_t>((seen >> (k - 1)) & 1);
 }
 
-// Narrows 64 code units to bytes; false when one of them is not ASCII.
-bool narrowAsciiBlock(const char16_t* units, char* bytes) {
+// Texts shorter than this go a unit at a time: setting up a block costs more.
+constexpr std::size_t kShortestBlock = 8;
+
+// The classes of k units (1 to 64), one bit each, when none of them is a combining mark or a
+// surrogate: word characters and digits as addBlock takes them, and the Chinese and Japanese
+// characters, each a word by itself, which separate the words around them. False otherwise.
+struct UnitBits {
+  BlockBits block;
+  std::uint64_t byItself = 0;
+};
+bool classifyUnits(const char16_t* units, int k, UnitBits& bits) {
 #if defined(__SSE2__)
+  // Units below 100 are narrowed to bytes and classed sixteen at a time.
+  alignas(16) char bytes[64] = {};
+  char16_t tail[8] = {};
   __m128i any = _mm_setzero_si128();
-  for (int part = 0; part < 4; ++part) {
-    const auto* in = reinterpret_cast<const __m128i*>(units + 16 * part);
-    const __m128i first = _mm_loadu_si128(in);
-    const __m128i second = _mm_loadu_si128(in + 1);
-    any = _mm_or_si128(any, _mm_or_si128(first, second));
-    // Saturation garbles units from 100 up; the check on any rejects those blocks.
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + 16 * part),
-                     _mm_packus_epi16(first, second));
+  const int chunks = (k + 7) / 8;
+  for (int c = 0; c < chunks; ++c) {
+    const char16_t* from = units + 8 * c;
+    if (8 * c + 8 > k) {
+      std::memcpy(tail, from, sizeof(char16_t) * static_cast<std::size_t>(k - 8 * c));
+      from = tail;
+    }
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    any = _mm_or_si128(any, v);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes + 8 * c), _mm_packus_epi16(v, v));
   }
-  const __m128i notAscii = _mm_and_si128(any, _mm_set1_epi16(static_cast<short>(0xFF80)));
-  return _mm_movemask_epi8(_mm_cmpeq_epi16(notAscii, _mm_setzero_si128())) == 0xFFFF;
-#else
-  char16_t any = 0;
-  for (int i = 0; i < 64; ++i) {
-    any |= units[i];
-    bytes[i] = static_cast<char>(units[i]);
+  const __m128i above = _mm_and_si128(any, _mm_set1_epi16(static_cast<short>(0xFF00)));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128())) == 0xFFFF) {
+    for (int part = 0; part < (k + 15) / 16; ++part) {
+      const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+      // Signed compares: bytes from 80 up are negative.
+      const __m128i lower = _mm_or_si128(b, _mm_set1_epi8(0x20));
+      const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                           _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+      const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('0' - 1)),
+                                          _mm_cmplt_epi8(b, _mm_set1_epi8('9' + 1)));
+      __m128i word =
+          _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(b, _mm_set1_epi8('-')));
+      if (_mm_movemask_epi8(b) != 0) {
+        // The letters of Latin-1: C0 to FF but for the multiplication and division signs, and
+        // the ordinal indicators and the micro sign.
+        const __m128i top = _mm_cmpgt_epi8(b, _mm_set1_epi8(static_cast<char>(0xBF)));
+        const __m128i topHigh = _mm_andnot_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8(-1)), top);
+        const __m128i signs =
+            _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(0xD7))),
+                         _mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(0xF7))));
+        const __m128i others =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(0xAA))),
+                                      _mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(0xB5)))),
+                         _mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(0xBA))));
+        word = _mm_or_si128(word, _mm_or_si128(_mm_andnot_si128(signs, topHigh), others));
+      }
+      const int shift = 16 * part;
+      bits.block.word |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(word))) << shift;
+      bits.block.digit |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(digit))) << shift;
+    }
+    return true;
   }
-  return any < 0x80;
 #endif
+  const auto& classes = unitClasses();
+  for (int i = 0; i < k; ++i) {
+    const std::uint8_t flags = classes[units[i]];
+    if (flags & (kMark | kSurrogate)) return false;
+    bits.block.word |= std::uint64_t(flags & kWordChar) << i;
+    bits.block.digit |= std::uint64_t((flags & kDigit) >> 1) << i;
+    bits.byItself |= std::uint64_t((flags & kWordByItself) >> 3) << i;
+  }
+  return true;
 }
 
 }  // namespace
@@ -255,16 +302,21 @@ void WordCounter::addUnits(std::u16string_view units) {
 
 void WordCounter::add(std::u16string_view text) {
   const std::size_t n = text.size();
-  std::size_t at = 0;
-  // Most drawing text is ASCII: 64 units at a time while it is.
-  for (char bytes[64]; at + 64 <= n; at += 64) {
-    if (!pendingHighSurrogate && narrowAsciiBlock(text.data() + at, bytes)) {
-      addBlock(classifyBlock(bytes), 64, *this);
+  if (n < kShortestBlock) {
+    addUnits(text);
+    return;
+  }
+  // Up to 64 units at a time, but for blocks with a combining mark or a surrogate in them.
+  for (std::size_t at = 0; at < n; at += 64) {
+    const int k = static_cast<int>(std::min<std::size_t>(64, n - at));
+    UnitBits bits;
+    if (!pendingHighSurrogate && classifyUnits(text.data() + at, k, bits)) {
+      addBlock(bits.block, k, *this);
+      words += static_cast<std::uint64_t>(std::popcount(bits.byItself));
     } else {
-      addUnits(text.substr(at, 64));
+      addUnits(text.substr(at, static_cast<std::size_t>(k)));
     }
   }
-  addUnits(text.substr(at));
 }
 
 void WordCounter::addAscii(std::string_view bytes) {

@@ -135,7 +135,8 @@ TEST(WordRule, LongTextsCountAsOneCharacterAtATime) {
   std::mt19937 random(3);
   const char alphabet[] = "aZ09- \t?'.;\\{}|x\x7F";
   const std::u16string other[] = {u"\u00E9", u"\u0301", u"\u4E2D",     u"\U00020000",
-                                  u"\xD800", u"\u0663", u"\U0001F600", u"\uAC00"};
+                                  u"\xD800", u"\u0663", u"\U0001F600", u"\uAC00",
+                                  u"\u00D7", u"\u00AA", u"\u00B2",     u"\u00A0"};
   for (int i = 0; i < 20000; ++i) {
     std::string bytes;
     const int length = static_cast<int>(random() % 200);  // whole blocks of 64 and tails
@@ -153,6 +154,21 @@ TEST(WordRule, LongTextsCountAsOneCharacterAtATime) {
       ASSERT_EQ(countWords(text, ignore), countOneAtATime(text, ignore)) << encodeUtf8(text);
   }
   EXPECT_EQ(countAsciiWords("caf\xE9 x", false), 2u);  // a byte from 80 up separates
+}
+
+// Blocks of units below 100 are classed sixteen at a time, apart from ICU's table: every such
+// character, between letters, between digits and on its own, as a character at a time has it.
+TEST(WordRule, EveryCharacterBelow100CountsAsOneAtATime) {
+  for (char16_t c = 1; c < 0x100; ++c) {
+    const std::u16string one(1, c);
+    const std::u16string texts[] = {u"abc" + one + u"def", u"12" + one + u"34 x" + one,
+                                    one + u"       " + one, u"a-" + one + one + u"-9 ;"};
+    for (const std::u16string& text : texts) {
+      for (bool ignore : {false, true})
+        ASSERT_EQ(countWords(text, ignore), countOneAtATime(text, ignore))
+            << "U+" << std::hex << static_cast<int>(c) << (ignore ? " ignoring digit words" : "");
+    }
+  }
 }
 
 }  // namespace
