@@ -93,7 +93,13 @@ void SegmentWordCounter::handOver() {
   }
   std::unique_lock lock(mutex_);
   if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-  changed_.wait(lock, [&] { return !handedWaiting_; });
+  if (handedWaiting_) {
+    // The second thread is behind: this one counts the batch rather than wait for it.
+    lock.unlock();
+    count(filling_, counter_, scratch_);
+    filling_.clear();
+    return;
+  }
   std::swap(handed_, filling_);
   handedWaiting_ = true;
   lock.unlock();

@@ -1,7 +1,8 @@
 // The words of many segments, counted on a second thread: the scanner finds the text values, and
 // cutting them into segments, resolving their escapes and applying the word rule is as much work
 // again. Segments are independent (each ends its words), so they are handed over in batches and
-// counted in any order.
+// counted in any order, and by either thread: while the second is behind, the calling thread
+// counts the next batch itself.
 #pragma once
 
 #include <atomic>
@@ -53,7 +54,7 @@ class SegmentWordCounter {
   void run();
 
   const bool secondThread_;
-  WordCounter counter_;  // the calling thread's, for a last batch that is not full
+  WordCounter counter_;  // the calling thread's
   Scratch scratch_;
   Batch filling_;
   std::atomic<std::uint64_t> valueSegments_{0};
