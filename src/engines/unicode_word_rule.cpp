@@ -115,23 +115,36 @@ struct BlockBits {
   std::uint64_t digit = 0;
 };
 
+#if defined(__SSE2__)
+// Word characters and digits among 16 bytes, a byte mask each. The compares are signed: bytes
+// from 80 up are negative and fall in no class.
+struct ByteClasses {
+  __m128i word;
+  __m128i digit;
+};
+inline ByteClasses asciiClasses(__m128i b) {
+  const __m128i lower = _mm_or_si128(b, _mm_set1_epi8(0x20));
+  const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                       _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+  const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('0' - 1)),
+                                      _mm_cmplt_epi8(b, _mm_set1_epi8('9' + 1)));
+  return {_mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(b, _mm_set1_epi8('-'))), digit};
+}
+
+// The part-th 16 bits of a block's masks.
+inline void addPart(ByteClasses classes, int part, BlockBits& bits) {
+  const int shift = 16 * part;
+  bits.word |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(classes.word))) << shift;
+  bits.digit |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(classes.digit))) << shift;
+}
+#endif
+
 BlockBits classifyBlock(const char* block) {
   BlockBits bits;
 #if defined(__SSE2__)
-  for (int part = 0; part < 4; ++part) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
-    // Signed compares: bytes from 80 up are negative and fall in no class.
-    const __m128i lower = _mm_or_si128(b, _mm_set1_epi8(0x20));
-    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
-                                         _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
-    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('0' - 1)),
-                                        _mm_cmplt_epi8(b, _mm_set1_epi8('9' + 1)));
-    const __m128i word =
-        _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(b, _mm_set1_epi8('-')));
-    const int shift = 16 * part;
-    bits.word |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(word))) << shift;
-    bits.digit |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(digit))) << shift;
-  }
+  for (int part = 0; part < 4; ++part)
+    addPart(asciiClasses(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part))),
+            part, bits);
 #else
   for (int i = 0; i < 64; ++i) {
     const std::uint8_t flags = kAsciiClass[static_cast<unsigned char>(block[i])];
@@ -194,14 +207,7 @@ bool classifyUnits(const char16_t* units, int k, UnitBits& bits) {
   if (_mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128())) == 0xFFFF) {
     for (int part = 0; part < (k + 15) / 16; ++part) {
       const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-      // Signed compares: bytes from 80 up are negative.
-      const __m128i lower = _mm_or_si128(b, _mm_set1_epi8(0x20));
-      const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
-                                           _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
-      const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('0' - 1)),
-                                          _mm_cmplt_epi8(b, _mm_set1_epi8('9' + 1)));
-      __m128i word =
-          _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(b, _mm_set1_epi8('-')));
+      ByteClasses classes = asciiClasses(b);
       if (_mm_movemask_epi8(b) != 0) {
         // The letters of Latin-1: C0 to FF but for the multiplication and division signs, and
         // the ordinal indicators and the micro sign.
@@ -214,11 +220,10 @@ bool classifyUnits(const char16_t* units, int k, UnitBits& bits) {
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(0xAA))),
                                       _mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(0xB5)))),
                          _mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(0xBA))));
-        word = _mm_or_si128(word, _mm_or_si128(_mm_andnot_si128(signs, topHigh), others));
+        classes.word =
+            _mm_or_si128(classes.word, _mm_or_si128(_mm_andnot_si128(signs, topHigh), others));
       }
-      const int shift = 16 * part;
-      bits.block.word |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(word))) << shift;
-      bits.block.digit |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(digit))) << shift;
+      addPart(classes, part, bits.block);
     }
     return true;
   }
