@@ -179,13 +179,15 @@ void addBlock(BlockBits bits, int k, WordCounter& counter) {
 // Texts shorter than this go a unit at a time: setting up a block costs more.
 constexpr std::size_t kShortestBlock = 8;
 
-// The classes of k units (1 to 64), one bit each, when none of them is a combining mark or a
-// surrogate: word characters and digits as addBlock takes them, and the Chinese and Japanese
-// characters, each a word by itself, which separate the words around them. False otherwise.
+// Word characters and digits as addBlock takes them, and the Chinese and Japanese characters,
+// each a word by itself, which separate the words around them.
 struct UnitBits {
   BlockBits block;
   std::uint64_t byItself = 0;
 };
+
+// The classes of k units (1 to 64), one bit each, when none of them is a combining mark or a
+// surrogate; false otherwise.
 bool classifyUnits(const char16_t* units, int k, UnitBits& bits) {
 #if defined(__SSE2__)
   // Units below 100 are narrowed to bytes and classed sixteen at a time.
@@ -317,7 +319,8 @@ void WordCounter::add(std::u16string_view text) {
     UnitBits bits;
     if (!pendingHighSurrogate && classifyUnits(text.data() + at, k, bits)) {
       addBlock(bits.block, k, *this);
-      words += static_cast<std::uint64_t>(std::popcount(bits.byItself));
+      // Most blocks hold none: the count of bits is a call on processors without its instruction.
+      if (bits.byItself) words += static_cast<std::uint64_t>(std::popcount(bits.byItself));
     } else {
       addUnits(text.substr(at, static_cast<std::size_t>(k)));
     }
