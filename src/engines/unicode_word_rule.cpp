@@ -57,8 +57,8 @@ WordClass classify(char32_t c) {
 enum : std::uint8_t { kMark = 4, kWordByItself = 8, kSurrogate = 16 };
 
 // The word class of every code unit, as addClass takes it, or kMark, kWordByItself, kSurrogate:
-// looked up instead of asking ICU for every character.
-const std::array<std::uint8_t, 0x10000>& unitClasses() {
+// looked up instead of asking ICU for every character. Inlined: short texts ask for it each time.
+[[gnu::always_inline]] inline const std::array<std::uint8_t, 0x10000>& unitClasses() {
   static const auto table = [] {
     auto classes = std::make_unique<std::array<std::uint8_t, 0x10000>>();
     for (char32_t c = 0; c < 0x10000; ++c) {
@@ -90,6 +90,19 @@ const std::array<std::uint8_t, 0x10000>& unitClasses() {
     return classes;
   }();
   return *table;
+}
+
+// The bits set in x. Without the processor's instruction std::popcount is a library call, dearer
+// than these few steps.
+inline int countBits(std::uint64_t x) {
+#if defined(__POPCNT__)
+  return std::popcount(x);
+#else
+  x -= (x >> 1) & 0x5555555555555555;
+  x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<int>((x * 0x0101010101010101) >> 56);
+#endif
 }
 
 bool isHighSurrogate(char16_t u) {
@@ -170,8 +183,8 @@ void addBlock(BlockBits bits, int k, WordCounter& counter) {
   }
   // A word ends at a character that is no word character after one that is.
   const std::uint64_t ends = ((word << 1) | counter.inWord) & ~word & valid;
-  counter.words += std::popcount(ends);
-  if (counter.ignoreDigitWords) counter.words -= std::popcount(ends & ((seen << 1) | carriedDigit));
+  counter.words += countBits(ends);
+  if (counter.ignoreDigitWords) counter.words -= countBits(ends & ((seen << 1) | carriedDigit));
   counter.inWord = static_cast<std::uint32_t>((word >> (k - 1)) & 1);
   counter.hasDigit = static_cast<std::uint32_t>((seen >> (k - 1)) & 1);
 }
@@ -319,8 +332,7 @@ void WordCounter::add(std::u16string_view text) {
     UnitBits bits;
     if (!pendingHighSurrogate && classifyUnits(text.data() + at, k, bits)) {
       addBlock(bits.block, k, *this);
-      // Most blocks hold none: the count of bits is a call on processors without its instruction.
-      if (bits.byItself) words += static_cast<std::uint64_t>(std::popcount(bits.byItself));
+      if (bits.byItself) words += static_cast<std::uint64_t>(countBits(bits.byItself));
     } else {
       addUnits(text.substr(at, static_cast<std::size_t>(k)));
     }
