@@ -20,7 +20,7 @@ class LineBuffer {
   explicit LineBuffer(HandOver handOver) : handOver_(std::move(handOver)), data_(kCapacity) {}
   explicit LineBuffer(AnsiLineWriter& writer)
       : LineBuffer([&writer](std::vector<char>& data, std::size_t size) {
-          writer.write(std::string_view(data.data(), size));
+          writer.writeBlock(data, size);
         }) {}
 
   // Where the next n bytes go; advance(n) keeps them.

@@ -21,10 +21,9 @@ void ResplitBehind::stopThread() {
   thread_.join();  // after the block under way, if any
 }
 
-void ResplitBehind::handle(const std::vector<char>& block, std::size_t size,
+void ResplitBehind::handle(std::vector<char>& block, std::size_t size,
                            const std::vector<CopyRun>& copies) {
   const std::string_view lines(block.data(), size);
-  intermediate_.write(lines);
   std::size_t done = 0;
   for (const CopyRun& run : copies) {
     resplitLines(state_, target_, lines.substr(done, run.offset - done));
@@ -39,6 +38,7 @@ void ResplitBehind::handle(const std::vector<char>& block, std::size_t size,
     done = run.offset + run.copy.units;
   }
   resplitLines(state_, target_, lines.substr(done));
+  intermediate_.writeBlock(block, size);
 }
 
 void ResplitBehind::handOver(std::vector<char>& block, std::size_t size,

@@ -43,8 +43,9 @@ class ResplitBehind {
   void finish();
 
  private:
-  void handle(const std::vector<char>& block, std::size_t size,
-              const std::vector<CopyRun>& copies);
+  // Re-splits the block, then hands it to the intermediate drawing's writer, which leaves other
+  // storage in its place.
+  void handle(std::vector<char>& block, std::size_t size, const std::vector<CopyRun>& copies);
   void run();
   void stopThread();
 

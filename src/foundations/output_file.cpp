@@ -80,7 +80,6 @@ OutputFile::OutputFile(std::string targetPath, IoThreads threads)
     temporary_.clear();
     throw Error(target_, 0, "cannot create the file: " + systemCause(err));
   }
-  buffer_ = LargeBuffer(kBufferSize);
 }
 
 OutputFile::~OutputFile() {
@@ -99,9 +98,36 @@ void OutputFile::writeBeyondBuffer(std::string_view bytes) {
     writeThrough(bytes);
     return;
   }
+  makeRoom();
+  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
+void OutputFile::makeRoom() {
+  if (buffer_.size() == 0) {
+    buffer_ = LargeBuffer(kBufferSize);
+  } else {
+    handOver();
+  }
+}
+
+void OutputFile::writeBlock(std::vector<char>& block, std::size_t size) {
+  if (size == 0) return;
+  if (threads_ == IoThreads::None) {
+    flush();
+    writeThrough(std::string_view(block.data(), size));
+    return;
+  }
   handOver();
-  std::memcpy(buffer_.data(), bytes.data(), bytes.size());
-  used_ = bytes.size();
+  startWriter();
+  awaitWriter();
+  {
+    std::lock_guard lock(writer_->mutex);
+    writer_->data = block.data();
+    writer_->size = size;
+  }
+  writer_->changed.notify_all();
+  std::swap(block, writtenBlock_);
 }
 
 void OutputFile::awaitWriter() {
@@ -112,17 +138,20 @@ void OutputFile::awaitWriter() {
     throw Error(target_, 0, "cannot write the file: " + systemCause(writer_->error));
 }
 
+void OutputFile::startWriter() {
+  if (writer_) return;
+  writer_ = std::make_unique<Writer>();
+  writer_->thread = std::thread([writer = writer_.get(), fd = fd_] { writer->run(fd); });
+}
+
 void OutputFile::handOver() {
   if (used_ == 0) return;
   if (threads_ == IoThreads::None) {
     flush();
     return;
   }
-  if (!writer_) {
-    spare_ = LargeBuffer(kBufferSize);
-    writer_ = std::make_unique<Writer>();
-    writer_->thread = std::thread([writer = writer_.get(), fd = fd_] { writer->run(fd); });
-  }
+  if (spare_.size() == 0) spare_ = LargeBuffer(kBufferSize);
+  startWriter();
   awaitWriter();
   {
     std::lock_guard lock(writer_->mutex);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "foundations/error.h"
 #include "support/child_process.h"
@@ -23,9 +25,18 @@ TEST(OutputFile, LargeFilesKeepTheOrderOfEveryKindOfWrite) {
     SCOPED_TRACE(threads == IoThreads::Allowed ? "writer thread" : "on the calling thread");
     TempDir dir;
     std::string expected;
+    std::vector<char> block;
     {
       OutputFile out(dir.file("big.txt"), threads);
       for (int i = 0; expected.size() < 5 * OutputFile::kBufferSize; ++i) {
+        if (i % 1000 == 999) {
+          // A block handed over whole; the storage given back is overwritten at once, which must
+          // not reach the file.
+          block.assign(300 * 1024 + i, static_cast<char>('a' + i % 26));
+          expected.append(block.data(), block.size() - 5);
+          out.writeBlock(block, block.size() - 5);
+          std::fill(block.begin(), block.end(), '!');
+        }
         std::string piece = std::to_string(i) + ":" + std::string(i % 700, 'a' + i % 26) + "\n";
         if (i % 3 == 0) {
           char* at = out.reserve(piece.size());

@@ -25,6 +25,8 @@ class AnsiLineWriter {
   explicit AnsiLineWriter(std::string targetPath, IoThreads threads = IoThreads::Allowed)
       : file_(std::move(targetPath), threads) {}
   void write(std::string_view bytes) { file_.write(bytes); }
+  // See OutputFile::writeBlock.
+  void writeBlock(std::vector<char>& block, std::size_t size) { file_.writeBlock(block, size); }
   void writeLine(std::string_view bytes) {
     file_.write(bytes);
     file_.write("\r\n");

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundations/io_threads.h"
 #include "foundations/large_buffer.h"
@@ -31,7 +32,7 @@ class OutputFile {
   static constexpr std::size_t kBufferSize = 1 << 20;
 
   void write(std::string_view bytes) {
-    if (bytes.size() <= kBufferSize - used_) {
+    if (bytes.size() <= buffer_.size() - used_) {
       if (!bytes.empty()) std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
       used_ += bytes.size();
     } else {
@@ -41,10 +42,14 @@ class OutputFile {
   // Room for n bytes (at most kBufferSize) to be filled in place, so that converting writers need
   // no buffer of their own; advance(k) then keeps the first k of them.
   char* reserve(std::size_t n) {
-    if (n > kBufferSize - used_) handOver();
+    if (n > buffer_.size() - used_) makeRoom();
     return buffer_.data() + used_;
   }
   void advance(std::size_t n) { used_ += n; }
+  // Writes the first size bytes of block without copying them, after everything written before:
+  // the writer thread takes the block and leaves in its place the storage of the one it wrote
+  // before (of any size, empty the first time). For callers that gather large blocks themselves.
+  void writeBlock(std::vector<char>& block, std::size_t size);
   // Writes everything so far to the file before returning.
   void flush();
   // Flushes, closes and renames the temporary file over the target.
@@ -59,8 +64,11 @@ class OutputFile {
   struct Writer;
 
   void writeBeyondBuffer(std::string_view bytes);
+  // Takes the buffer when the file has none yet, else hands it over.
+  void makeRoom();
   // Gives the full buffer to the writer thread (started on first use) and takes the other one.
   void handOver();
+  void startWriter();
   // Waits until the writer thread has written what it was given; throws its failure.
   void awaitWriter();
   void stopWriter() noexcept;
@@ -70,9 +78,11 @@ class OutputFile {
   std::string temporary_;
   IoThreads threads_;
   int fd_ = -1;
+  // Taken at the first write: a file written in blocks only never needs it.
   LargeBuffer buffer_;
   std::size_t used_ = 0;
   LargeBuffer spare_;  // the buffer the writer thread works on
+  std::vector<char> writtenBlock_;  // the block the writer thread works on
   std::unique_ptr<Writer> writer_;
 };
 
