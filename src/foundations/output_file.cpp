@@ -119,14 +119,7 @@ void OutputFile::writeBlock(std::vector<char>& block, std::size_t size) {
     return;
   }
   handOver();
-  startWriter();
-  awaitWriter();
-  {
-    std::lock_guard lock(writer_->mutex);
-    writer_->data = block.data();
-    writer_->size = size;
-  }
-  writer_->changed.notify_all();
+  giveToWriter(block.data(), size);
   std::swap(block, writtenBlock_);
 }
 
@@ -138,10 +131,18 @@ void OutputFile::awaitWriter() {
     throw Error(target_, 0, "cannot write the file: " + systemCause(writer_->error));
 }
 
-void OutputFile::startWriter() {
-  if (writer_) return;
-  writer_ = std::make_unique<Writer>();
-  writer_->thread = std::thread([writer = writer_.get(), fd = fd_] { writer->run(fd); });
+void OutputFile::giveToWriter(const char* data, std::size_t size) {
+  if (!writer_) {
+    writer_ = std::make_unique<Writer>();
+    writer_->thread = std::thread([writer = writer_.get(), fd = fd_] { writer->run(fd); });
+  }
+  awaitWriter();
+  {
+    std::lock_guard lock(writer_->mutex);
+    writer_->data = data;
+    writer_->size = size;
+  }
+  writer_->changed.notify_all();
 }
 
 void OutputFile::handOver() {
@@ -151,14 +152,7 @@ void OutputFile::handOver() {
     return;
   }
   if (spare_.size() == 0) spare_ = LargeBuffer(kBufferSize);
-  startWriter();
-  awaitWriter();
-  {
-    std::lock_guard lock(writer_->mutex);
-    writer_->data = buffer_.data();
-    writer_->size = used_;
-  }
-  writer_->changed.notify_all();
+  giveToWriter(buffer_.data(), used_);
   std::swap(buffer_, spare_);
   used_ = 0;
 }

@@ -68,7 +68,8 @@ class OutputFile {
   void makeRoom();
   // Gives the full buffer to the writer thread (started on first use) and takes the other one.
   void handOver();
-  void startWriter();
+  // Waits for the writer thread (started on first use) to be free and gives it the bytes.
+  void giveToWriter(const char* data, std::size_t size);
   // Waits until the writer thread has written what it was given; throws its failure.
   void awaitWriter();
   void stopWriter() noexcept;
