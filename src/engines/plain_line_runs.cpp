@@ -52,9 +52,22 @@ struct GroupBits {
   return bits;
 }
 
+// The four bytes at p as one number, the first lowest.
+[[gnu::always_inline]] inline std::uint32_t fourBytes(const char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+constexpr std::uint32_t fourBytes(char a, char b, char c, char d) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(a)) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(d)) << 24;
+}
+
+// p holds at least four bytes.
 [[gnu::always_inline]] inline bool startsWithAcdbAnyCase(const char* p) {
-  return (p[0] | 0x20) == 'a' && (p[1] | 0x20) == 'c' && (p[2] | 0x20) == 'd' &&
-         (p[3] | 0x20) == 'b';
+  return (fourBytes(p) | 0x20202020) == fourBytes('a', 'c', 'd', 'b');
 }
 
 // Says which of the 64 bytes at p are line feeds and which are no plain characters (00, 80 and
@@ -102,18 +115,22 @@ struct GroupBits {
   return true;
 }
 
-// Follows the lines taken until the first "  1" or "  3".
-[[gnu::always_inline]] inline void followCopy(const char* p, std::size_t n, std::size_t end,
+// Follows the lines taken until the first "  1" or "  3", which starts at `start`; a line's CR
+// follows its n bytes at p.
+[[gnu::always_inline]] inline void followCopy(const char* p, std::size_t n, std::size_t start,
                                               bool& open, ResplitCopy& copy) {
-  if (n == 3 && p[0] == ' ' && p[1] == ' ' && (p[2] == '1' || p[2] == '3')) {
-    open = false;
+  if (n == 3) {
+    // "1" and "3" differ in one bit.
+    if ((fourBytes(p) | 0x020000) == fourBytes(' ', ' ', '3', '\r')) {
+      open = false;
+      copy.units = start;
+    }
     return;
   }
   if (n >= 4 && startsWithAcdbAnyCase(p)) {
     copy.mtextAfter = n == 9 && std::memcmp(p, "AcDbMText", 9) == 0 ? ResplitCopy::MText::Enters
                                                                      : ResplitCopy::MText::Leaves;
   }
-  copy.units = end;
 }
 
 // The leading lines of the first n units that takesLine takes; groupOf(group) gives the bits of
@@ -124,6 +141,12 @@ PlainLineRun takeLines(std::size_t n, const char* dst, ResplitState* state, Grou
   PlainLineRun run;
   bool copyOpen = copy != nullptr;
   std::size_t lineStart = 0;
+  // What was taken is noted once, on the way out.
+  auto taken = [&] {
+    run.units = lineStart;
+    if (copyOpen) copy->units = lineStart;
+    return run;
+  };
   bool lineUnplain = false;  // an unplain unit between lineStart and the group under way
   std::uint64_t crBeforeGroup = 0;  // 1 when the unit before the group under way is a CR
   for (std::size_t group = 0; group + kGroup <= n; group += kGroup) {
@@ -142,20 +165,19 @@ PlainLineRun takeLines(std::size_t n, const char* dst, ResplitState* state, Grou
         const std::size_t to = end - group;
         const std::uint64_t upTo = to == 0 ? 0 : (~std::uint64_t{0} >> (kGroup - to));
         const std::uint64_t inLine = bits.unplain & upTo & (~std::uint64_t{0} << from);
-        if (lineUnplain || inLine != 0) return run;
-        if (end == lineStart || dst[end - 1] != '\r') return run;  // a lone LF
+        if (lineUnplain || inLine != 0) return taken();
+        if (end == lineStart || dst[end - 1] != '\r') return taken();  // a lone LF
       }
-      if (!takesLine(dst + lineStart, end - 1 - lineStart, state)) return run;
-      if (copyOpen) followCopy(dst + lineStart, end - 1 - lineStart, end + 1, copyOpen, *copy);
+      if (!takesLine(dst + lineStart, end - 1 - lineStart, state)) return taken();
+      if (copyOpen) followCopy(dst + lineStart, end - 1 - lineStart, lineStart, copyOpen, *copy);
       lineStart = end + 1;
-      run.units = lineStart;
       ++run.lines;
     }
     // The line under way goes on into the next group.
     const std::size_t from = lineStart > group ? lineStart - group : 0;
     if (from < kGroup && (bits.unplain >> from) != 0) lineUnplain = true;
   }
-  return run;
+  return taken();
 }
 
 }  // namespace
