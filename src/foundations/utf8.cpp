@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,9 +14,6 @@ namespace lexdraft {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
-
-static_assert(std::endian::native == std::endian::little,
-              "characters are stored as little-endian numbers");
 
 // Length of the well-formed sequence at the start of s, 0 for a maximal invalid subpart whose
 // length is returned through invalidLength (Unicode's "maximal subpart" practice).
@@ -145,58 +141,36 @@ bool appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
 }
 
 std::size_t encodeUtf8Into(std::u16string_view text, char* const first) {
-  const char16_t* const s = text.data();
   const std::size_t n = text.size();
   char* dst = first;
-  std::size_t i = 0;
-  while (i < n) {
-    if (s[i] < 0x80) {
-      const std::size_t ascii = narrowAsciiRun(s + i, n - i, dst);
+  auto put = [&dst](char32_t byte) { *dst++ = static_cast<char>(byte); };
+  for (std::size_t i = 0; i < n; ++i) {
+    if (text[i] < 0x80) {
+      const std::size_t ascii = narrowAsciiRun(text.data() + i, n - i, dst);
       dst += ascii;
       i += ascii;
       if (i >= n) break;
     }
-    // Runs of characters of two and three bytes (accented letters, Cyrillic, Chinese) stay in
-    // this loop, each written with one store: four bytes for three, while a unit follows whose
-    // room takes the fourth.
-    for (; i < n; ++i) {
-      const std::uint32_t u = s[i];
-      if (u < 0x80 || (u >= 0xD800 && u <= 0xDFFF)) break;
-      if (u < 0x800) {
-        const auto two = static_cast<std::uint16_t>((0xC0 | u >> 6) | (0x80 | (u & 0x3F)) << 8);
-        std::memcpy(dst, &two, 2);
-        dst += 2;
-      } else if (i + 1 < n) {
-        const std::uint32_t three =
-            (0xE0 | u >> 12) | (0x80 | ((u >> 6) & 0x3F)) << 8 | (0x80 | (u & 0x3F)) << 16;
-        std::memcpy(dst, &three, 4);
-        dst += 3;
-      } else {
-        dst[0] = static_cast<char>(0xE0 | u >> 12);
-        dst[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        dst[2] = static_cast<char>(0x80 | (u & 0x3F));
-        dst += 3;
-      }
-    }
-    if (i >= n || s[i] < 0x80) continue;
-    // A surrogate: a pair is one character of four bytes, a lone one the replacement character.
-    char32_t cp = kReplacement;
-    if (s[i] <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((char32_t{s[i]} - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+    char32_t cp = text[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = kReplacement;
     }
-    ++i;
-    if (cp < 0x10000) {
-      dst[0] = static_cast<char>(0xE0 | cp >> 12);
-      dst[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      dst[2] = static_cast<char>(0x80 | (cp & 0x3F));
-      dst += 3;
+    if (cp < 0x800) {
+      put(0xC0 | (cp >> 6));
+      put(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      put(0xE0 | (cp >> 12));
+      put(0x80 | ((cp >> 6) & 0x3F));
+      put(0x80 | (cp & 0x3F));
     } else {
-      dst[0] = static_cast<char>(0xF0 | cp >> 18);
-      dst[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      dst[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      dst[3] = static_cast<char>(0x80 | (cp & 0x3F));
-      dst += 4;
+      put(0xF0 | (cp >> 18));
+      put(0x80 | ((cp >> 12) & 0x3F));
+      put(0x80 | ((cp >> 6) & 0x3F));
+      put(0x80 | (cp & 0x3F));
     }
   }
   return static_cast<std::size_t>(dst - first);

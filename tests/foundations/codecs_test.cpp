@@ -236,7 +236,7 @@ TEST(EncodeUtf8, LongTextsComeOutWholeWhereverTheirCharactersStand) {
 // to cross a stretch, come out whole and write nothing beyond their bytes.
 TEST(EncodeUtf8, RunsOfMultiByteCharactersComeOutWholeWhateverEndsThem) {
   const std::pair<std::u16string, std::string> characters[] = {
-      {u"\u00E9", "\xC3\xA9"}, {u"\u07FF", "\xDF\xBF"},         {u"\u0800", "\xE0\xA0\x80"},
+      {u"\u00E9", "\xC3\xA9"},     {u"\u07FF", "\xDF\xBF"},     {u"\u0800", "\xE0\xA0\x80"},
       {u"\u4E2D", "\xE4\xB8\xAD"}, {u"\uD7FF", "\xED\x9F\xBF"}, {u"\uE000", "\xEE\x80\x80"},
       {u"\uFFFF", "\xEF\xBF\xBF"},
   };
@@ -246,24 +246,29 @@ TEST(EncodeUtf8, RunsOfMultiByteCharactersComeOutWholeWhateverEndsThem) {
       {u"\U0001F600", "\xF0\x9F\x98\x80"},
       {std::u16string(1, char16_t(0xD800)), "\xEF\xBF\xBD"},
   };
-  for (std::size_t length : {1, 2, 3, 7, 8, 9, 255, 256, 257, 600}) {
-    for (const auto& [ending, endingBytes] : endings) {
-      std::u16string text;
-      std::string expected;
-      for (std::size_t i = 0; i < length; ++i) {
-        const auto& [character, bytes] = characters[(i * 5 + length) % std::size(characters)];
-        text += character;
-        expected += bytes;
+  // Mixed, and of three bytes only, which fill the room to its end.
+  for (const std::size_t firstOfThree : {std::size_t{0}, std::size_t{2}}) {
+    for (std::size_t length : {1, 2, 3, 7, 8, 9, 255, 256, 257, 600}) {
+      for (const auto& [ending, endingBytes] : endings) {
+        std::u16string text;
+        std::string expected;
+        for (std::size_t i = 0; i < length; ++i) {
+          const std::size_t kinds = std::size(characters) - firstOfThree;
+          const auto& [character, bytes] = characters[firstOfThree + (i * 5 + length) % kinds];
+          text += character;
+          expected += bytes;
+        }
+        text += ending;
+        expected += endingBytes;
+        // The room the text may take, and after it bytes that must stay as they are.
+        std::vector<char> room(3 * text.size() + 8, '~');
+        const std::size_t written = encodeUtf8Into(text, room.data());
+        EXPECT_EQ(std::string(room.data(), written), expected) << length << " characters";
+        EXPECT_EQ(std::string(room.end() - 8, room.end()), "~~~~~~~~") << length << " characters";
+        std::string out;
+        appendEncodedUtf8(text, out);
+        EXPECT_EQ(out, expected) << length << " characters, a stretch at a time";
       }
-      text += ending;
-      expected += endingBytes;
-      // Exactly the room the text may take, so that a store beyond it is seen.
-      std::vector<char> room(3 * text.size());
-      const std::size_t written = encodeUtf8Into(text, room.data());
-      EXPECT_EQ(std::string(room.data(), written), expected) << length << " characters";
-      std::string out;
-      appendEncodedUtf8(text, out);
-      EXPECT_EQ(out, expected) << length << " characters, a stretch at a time";
     }
   }
 }
