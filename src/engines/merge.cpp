@@ -221,7 +221,9 @@ bool appendTextStyleFont(MergeState& state, const MergeContext& context, std::u1
 
 bool appendPlainLine(const MergeContext& context, std::u16string_view line, LineBuffer& out) {
   // A unit is copied as a byte when it is 1 to 7F, or 1 to FF where appendText writes those as
-  // their bytes; a "#" sends the line to the full rules. Four units at a time, then one at a time.
+  // their bytes; a "#" sends the line to the full rules. Four units at a time, then one at a time;
+  // most lines that come here hold an identifier near their start, so the first unit that does
+  // not go out as a byte ends the attempt.
   constexpr std::uint64_t kOnes = 0x0001000100010001;
   constexpr std::uint64_t kTops = 0x8000800080008000;
   constexpr std::uint64_t kHashes = 0x0023002300230023;
@@ -239,6 +241,7 @@ bool appendPlainLine(const MergeContext& context, std::u16string_view line, Line
     std::uint64_t w;
     std::memcpy(&w, line.data() + i, 8);
     bad |= (w & tooHigh) | hasZeroUnit(w) | hasZeroUnit(w ^ kHashes);
+    if (bad != 0) return false;
     std::uint32_t bytes = static_cast<std::uint32_t>(
         (w & 0xFF) | ((w >> 8) & 0xFF00) | ((w >> 16) & 0xFF0000) | ((w >> 24) & 0xFF000000));
     std::memcpy(dst + i, &bytes, 4);
