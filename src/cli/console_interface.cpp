@@ -45,7 +45,11 @@ void ConsoleInterface::eraseDots() {
 
 void ConsoleInterface::appendProgressDot() {
   if (!streams_.outIsTerminal) {
-    appendLog(".");
+    // What appendLog(".") does, without its work for line ends: a dot comes every tenth segment.
+    eraseBar();
+    streams_.out.put('.');
+    partialLine_.push_back('.');
+    flushSoon();
     return;
   }
   eraseBar();
