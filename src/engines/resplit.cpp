@@ -251,38 +251,87 @@ bool keepsUtf8Line(const ResplitState& state, const ResplitTarget& target, std::
   return line.find('\0') == std::string_view::npos && isValidUtf8(line);
 }
 
-// The value after an MTEXT object's "  1" in a UTF-8 drawing, as decoded (units) and as read
-// (bytes, well formed, without NUL): its chunks are cut by units and written as the bytes they
-// were read as.
-void handleUtf8TextValue(ResplitState& state, ResplitTarget& out, std::u16string_view units,
-                         std::string_view bytes) {
-  if (startsWithAcdbAnyCase(units)) state.inMText = sameAs(units, "AcDbMText");
-  if (units.size() > kChunkLength && !contains(units, "OPEN:")) {
-    // Units and bytes are walked together: every cut falls between two characters.
-    std::size_t unit = 0;
-    std::size_t byte = 0;
-    auto byteAt = [&](std::size_t wanted) {
-      while (unit < wanted) {
-        if (wanted - unit >= 8 && bytes.size() - byte >= 8) {
-          std::uint64_t eight;
-          std::memcpy(&eight, bytes.data() + byte, 8);
-          if ((eight & 0x8080808080808080) == 0) {  // eight ASCII bytes are eight units
-            unit += 8;
-            byte += 8;
-            continue;
-          }
-        }
-        const auto lead = static_cast<unsigned char>(bytes[byte]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        unit += length == 4 ? 2 : 1;
-        byte += length;
-      }
-      return byte;
+// The units from first on where a chunk may be cut or an escape begin, as writeChunks looks at
+// them: an ASCII character as itself, another character of the BMP as 0x100, a pair's two units
+// as D800 and DC00; and where each unit's character starts (none for a pair's second unit, where
+// no chunk is cut).
+struct UnitWindow {
+  static constexpr std::size_t kSize = 9;
+  std::size_t first = 0;
+  char16_t units[kSize] = {};
+  std::size_t starts[kSize] = {};
+  char16_t at(std::size_t unit) const { return units[unit - first]; }
+};
+
+UnitWindow windowFrom(Utf8UnitCursor cursor, std::size_t first) {
+  UnitWindow window;
+  window.first = first;
+  auto put = [&](std::size_t unit, char16_t value, std::size_t start) {
+    if (unit >= first && unit < first + UnitWindow::kSize) {
+      window.units[unit - first] = value;
+      window.starts[unit - first] = start;
+    }
+  };
+  for (cursor.moveTo(first); !cursor.atEnd() && cursor.unit() < first + UnitWindow::kSize;
+       cursor.step()) {
+    const unsigned char lead = cursor.lead();
+    if (lead >= 0xF0) {
+      put(cursor.unit(), 0xD800, cursor.byte());
+      put(cursor.unit() + 1, 0xDC00, std::string_view::npos);
+    } else {
+      put(cursor.unit(), lead < 0x80 ? lead : 0x100, cursor.byte());
+    }
+  }
+  return window;
+}
+
+// writeChunks over the bytes of a well-formed UTF-8 value of n units, cut as its units are and
+// written as the bytes they were read as.
+void writeUtf8Chunks(ResplitState& state, ResplitTarget& out, std::string_view bytes,
+                     std::size_t n) {
+  Utf8UnitCursor cursor(bytes);
+  state.chunkStart = 1;
+  for (;;) {
+    state.chunkLen = kChunkLength;
+    const std::size_t at = state.chunkStart - 1;  // 0-based start of the chunk: the cursor's
+    const std::size_t from = cursor.byte();
+    const UnitWindow window = windowFrom(cursor, at + kFirstEscapeOffset - 1);
+    auto sameAt = [&](std::size_t pos, std::string_view ascii) {
+      if (pos > n || n - pos < ascii.size()) return false;
+      for (std::size_t i = 0; i < ascii.size(); ++i)
+        if (window.at(pos + i) != static_cast<unsigned char>(ascii[i])) return false;
+      return true;
     };
-    writeChunks(state, out, units, [&](std::size_t at, std::size_t length) {
-      const std::size_t from = byteAt(at);
-      out.target.writeLine(bytes.substr(from, byteAt(at + length) - from));
-    });
+    for (std::size_t k = kFirstEscapeOffset; k <= kLastEscapeOffset; ++k) {
+      if (sameAt(at + k, "\\U+")) state.chunkLen = k;
+    }
+    if (sameAt(at + kLastEscapeOffset, "\\P") || sameAt(at + kLastEscapeOffset, "\\L") ||
+        sameAt(at + kLastEscapeOffset, "^I")) {
+      state.chunkLen = kLastEscapeOffset;
+    }
+    if (state.chunkStart + state.chunkLen > n) {
+      state.chunkLen = n - state.chunkStart + 1;
+      writeCode(out, "  1");
+      out.target.writeLine(bytes.substr(from));
+      return;
+    }
+    // A character above U+FFFF stays whole in one chunk.
+    if (window.at(at + state.chunkLen - 1) == 0xD800) --state.chunkLen;
+    const std::size_t to = window.starts[at + state.chunkLen - window.first];
+    writeCode(out, "  3");
+    out.target.writeLine(bytes.substr(from, to - from));
+    state.chunkStart += state.chunkLen;
+    cursor.setTo(at + state.chunkLen, to);
+  }
+}
+
+// The value after an MTEXT object's "  1" in a UTF-8 drawing, well formed and without NUL: its
+// chunks are cut by UTF-16 units and written as the bytes they were read as.
+void handleUtf8TextValue(ResplitState& state, ResplitTarget& out, std::string_view bytes) {
+  if (startsWithAcdbAnyCase(bytes)) state.inMText = sameAs(bytes, "AcDbMText");
+  const std::size_t units = bytes.size() > kChunkLength ? utf16Length(bytes) : bytes.size();
+  if (units > kChunkLength && !contains(bytes, "OPEN:")) {
+    writeUtf8Chunks(state, out, bytes, units);
   } else {
     writeCode(out, "  1");
     writeValue(out, bytes);
@@ -297,13 +346,9 @@ void handleUtf8TextValue(ResplitState& state, ResplitTarget& out, std::u16string
     handleDecodedLine<char>(state, target, line);
   } else {
     if (isUtf8Version(target.ver) && state.held1 && !state.held3 &&
-        line.find('\0') == std::string_view::npos) {
-      bool wellFormed = false;
-      const std::u16string_view units = decodeUtf8Reusing(line, target.decoded, &wellFormed);
-      if (wellFormed) {
-        handleUtf8TextValue(state, target, units, line);
-        return;
-      }
+        line.find('\0') == std::string_view::npos && isValidUtf8(line)) {
+      handleUtf8TextValue(state, target, line);
+      return;
     }
     handleDecodedLine<char16_t>(
         state, target, decodeDrawingTextReusing(line, target.ver, target.ansi, target.decoded));
@@ -313,9 +358,16 @@ void handleUtf8TextValue(ResplitState& state, ResplitTarget& out, std::u16string
 }  // namespace
 
 ResplitTarget resplitTargetFor(AnsiLineWriter& target, std::int32_t ver, const CodePage& ansi) {
-  ResplitTarget out{
-      LineBuffer(target), ver, ansi, isUtf8Version(ver) || keepsAscii(ansi), {}, {}, false, false,
-      {}, {}};
+  ResplitTarget out{LineBuffer(target),
+                    ver,
+                    ansi,
+                    isUtf8Version(ver) || keepsAscii(ansi),
+                    {},
+                    {},
+                    false,
+                    false,
+                    {},
+                    {}};
   out.cutByBytes = !isUtf8Version(ver) && ansi.isMultiByte();
   out.bytesAreCharacters = !isUtf8Version(ver) && out.asciiAsIs && keepsEveryByte(ansi);
   return out;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -232,6 +233,73 @@ bool isValidUtf8(std::string_view bytes) {
     i += length;
   }
   return true;
+}
+
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+constexpr std::uint64_t kLowBits = 0x0101010101010101;
+
+// The units that the characters starting among eight bytes take.
+std::size_t unitsStartedIn(std::uint64_t eight) {
+  if ((eight & kHighBits) == 0) return 8;
+  const std::uint64_t starts = (~eight | eight << 1) & kHighBits;
+  const std::uint64_t fourByteLeads = eight & eight << 1 & eight << 2 & eight << 3 & kHighBits;
+  return static_cast<std::size_t>((((starts >> 7) + (fourByteLeads >> 7)) * kLowBits) >> 56);
+}
+
+std::uint64_t eightBytesAt(std::string_view bytes, std::size_t at) {
+  std::uint64_t eight;
+  std::memcpy(&eight, bytes.data() + at, 8);
+  return eight;
+}
+
+std::size_t sequenceLength(unsigned char lead) {
+  return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+bool isContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+std::size_t utf16Length(std::string_view wellFormedUtf8) {
+  std::size_t units = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= wellFormedUtf8.size(); i += 8)
+    units += unitsStartedIn(eightBytesAt(wellFormedUtf8, i));
+  for (; i < wellFormedUtf8.size(); ++i) {
+    const auto b = static_cast<unsigned char>(wellFormedUtf8[i]);
+    if (!isContinuation(b)) units += b >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
+void Utf8UnitCursor::step() {
+  const std::size_t length = sequenceLength(lead());
+  unit_ += length == 4 ? 2 : 1;
+  byte_ += length;
+}
+
+void Utf8UnitCursor::moveTo(std::size_t wanted) {
+  // Eight bytes at a time while the characters they start end before wanted.
+  while (byte_ + 8 <= bytes_.size()) {
+    const std::size_t units = unitsStartedIn(eightBytesAt(bytes_, byte_));
+    if (unit_ + units > wanted) break;
+    unit_ += units;
+    byte_ += 8;
+    // A character the eight bytes cut in two: back to its start, whose units they counted.
+    if (byte_ < bytes_.size() && isContinuation(lead())) {
+      while (isContinuation(lead())) --byte_;
+      unit_ -= sequenceLength(lead()) == 4 ? 2 : 1;
+    }
+  }
+  while (!atEnd()) {
+    const std::size_t units = sequenceLength(lead()) == 4 ? 2 : 1;
+    if (unit_ + units > wanted) break;
+    step();
+  }
 }
 
 }  // namespace lexdraft

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "foundations/utf8.h"
 #include "support/test_support.h"
 
@@ -207,6 +209,33 @@ TEST(Resplit, CutsByBytesInMultiByteCodePages) {
   };
   for (const ByteCutCase& c : cases)
     EXPECT_EQ(resplit(c.ver, c.in, "\r\n", CodePage::open(c.page)), c.out) << c.what;
+}
+
+// Well-formed UTF-8 values are cut by their UTF-16 units without being decoded; a malformed one is
+// decoded and cut as units. With U+FFFD written out in the one and a stray byte in its place in
+// the other, the units are the same, and so must be the chunks, whatever characters stand where
+// the cuts fall.
+TEST(Resplit, Utf8ValuesAreCutAsTheirDecodedUnitsWouldBe) {
+  const std::string pieces[] = {"a",  " ",   "\\U+4E2D", "\\P", "\\L",        "^I",
+                                "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "OPEN"};
+  std::mt19937 random(12345);
+  auto next = [&random](std::size_t below) { return random() % below; };
+  for (int round = 0; round < 300; ++round) {
+    std::string value;
+    const std::size_t length = 240 + next(1200);
+    // Mostly one kind of piece, as text is, with the others strewn in.
+    const std::size_t main = next(std::size(pieces));
+    while (value.size() < length)
+      value += pieces[next(4) == 0 ? next(std::size(pieces)) : main];
+    const std::size_t at = next(value.size());
+    std::size_t start = at;  // a character's start
+    while (start > 0 && (static_cast<unsigned char>(value[start]) & 0xC0) == 0x80) --start;
+    const std::string before = value.substr(0, start);
+    const std::string after = value.substr(start);
+    const std::vector<std::string> wellFormed = resplit(1021, mtext(before + "\xEF\xBF\xBD" + after));
+    const std::vector<std::string> decoded = resplit(1021, mtext(before + "\xFF" + after));
+    ASSERT_EQ(wellFormed, decoded) << "round " << round;
+  }
 }
 
 TEST(Resplit, LongValuesHaveNoLengthLimit) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "foundations/error.h"
 #include "foundations/utf8.h"
 #include "until_nul.h"
@@ -269,6 +271,33 @@ TEST(EncodeUtf8, RunsOfMultiByteCharactersComeOutWholeWhateverEndsThem) {
         appendEncodedUtf8(text, out);
         EXPECT_EQ(out, expected) << length << " characters, a stretch at a time";
       }
+    }
+  }
+}
+
+// Well-formed UTF-8 measured and walked in UTF-16 units agrees with decoding it: for texts of
+// every mix of one- to four-byte characters, the length is the decoded length, and a walk to any
+// unit stops at the character holding it, eight-byte steps cutting characters anywhere.
+TEST(Utf8Units, MeasureAndWalkAsDecodingWould) {
+  const std::string characters[] = {"a", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
+  std::mt19937 random(7);
+  auto next = [&random](std::size_t below) { return random() % below; };
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    const std::size_t length = next(60);
+    // Characters of one kind, or of a few neighbouring kinds.
+    const std::size_t first = next(4);
+    const std::size_t kinds = 1 + next(4 - first);
+    for (std::size_t i = 0; i < length; ++i) text += characters[first + next(kinds)];
+    const std::size_t units = decodeUtf8(text).size();
+    ASSERT_EQ(utf16Length(text), units) << text;
+    for (std::size_t wanted = 0; wanted <= units; ++wanted) {
+      Utf8UnitCursor cursor(text);
+      cursor.moveTo(wanted);
+      const std::size_t before = decodeUtf8(text.substr(0, cursor.byte())).size();
+      ASSERT_EQ(cursor.unit(), before) << text << " to " << wanted;
+      const bool insidePair = cursor.unit() + 1 == wanted && cursor.lead() >= 0xF0;
+      ASSERT_TRUE(cursor.unit() == wanted || insidePair) << text << " to " << wanted;
     }
   }
 }

@@ -29,4 +29,34 @@ std::string encodeUtf8(std::u16string_view text);
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
 
+// Well-formed UTF-8 measured and walked in the UTF-16 units it decodes to, without decoding it:
+// every byte but a continuation byte starts a character of one unit, a four-byte lead one of two.
+std::size_t utf16Length(std::string_view wellFormedUtf8);
+
+// A walk forward through well-formed UTF-8, always at the start of a character.
+class Utf8UnitCursor {
+ public:
+  explicit Utf8UnitCursor(std::string_view wellFormedUtf8) : bytes_(wellFormedUtf8) {}
+  std::size_t unit() const { return unit_; }
+  std::size_t byte() const { return byte_; }
+  bool atEnd() const { return byte_ >= bytes_.size(); }
+  // The first byte of the character at the cursor.
+  unsigned char lead() const { return static_cast<unsigned char>(bytes_[byte_]); }
+  // Places the cursor at the character that starts at unit and byte.
+  void setTo(std::size_t unit, std::size_t byte) {
+    unit_ = unit;
+    byte_ = byte;
+  }
+  // Moves to the next character.
+  void step();
+  // Moves to the character that holds unit `wanted` (at or after the cursor's): `wanted` itself,
+  // or the first unit of its surrogate pair.
+  void moveTo(std::size_t wanted);
+
+ private:
+  std::string_view bytes_;
+  std::size_t unit_ = 0;
+  std::size_t byte_ = 0;
+};
+
 }  // namespace lexdraft
