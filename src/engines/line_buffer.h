@@ -70,7 +70,9 @@ class LineBuffer {
  private:
   void grow(std::size_t n);
 
-  static constexpr std::size_t kBlock = 256 * 1024;
+  // Blocks reach their file's writer whole: larger ones mean fewer writes and wake-ups, but the
+  // re-construction holds four of them at a time.
+  static constexpr std::size_t kBlock = 512 * 1024;
   // Room for the lines that take a block past kBlock, a run of plain lines included; longer ones
   // grow it.
   static constexpr std::size_t kCapacity = kBlock + 64 * 1024;
