@@ -235,23 +235,20 @@ bool appendPlainLine(const MergeContext& context, std::u16string_view line, Line
   if (n == 1 && line[0] == u' ') return false;
   if (n == 7 && line == u"\\U+0020") return false;
   char* dst = out.room(n);
-  std::uint64_t bad = 0;
   std::size_t i = 0;
   for (; i + 4 <= n; i += 4) {
     std::uint64_t w;
     std::memcpy(&w, line.data() + i, 8);
-    bad |= (w & tooHigh) | hasZeroUnit(w) | hasZeroUnit(w ^ kHashes);
-    if (bad != 0) return false;
+    if (((w & tooHigh) | hasZeroUnit(w) | hasZeroUnit(w ^ kHashes)) != 0) return false;
     std::uint32_t bytes = static_cast<std::uint32_t>(
         (w & 0xFF) | ((w >> 8) & 0xFF00) | ((w >> 16) & 0xFF0000) | ((w >> 24) & 0xFF000000));
     std::memcpy(dst + i, &bytes, 4);
   }
   for (; i < n; ++i) {
     char16_t u = line[i];
-    bad |= static_cast<char16_t>(u - 1) >= limit - 1 || u == u'#';
+    if (static_cast<char16_t>(u - 1) >= limit - 1 || u == u'#') return false;
     dst[i] = static_cast<char>(u);
   }
-  if (bad != 0) return false;
   out.advance(n);
   return true;
 }

@@ -85,21 +85,28 @@ void writeValue(ResplitTarget& out, std::u16string_view text) {
   out.target.writeLine(out.encoded);
 }
 
-// Cuts a long MTEXT value into chunks; writeChunk(at, length) writes the value's units from at.
-template <class Char, class WriteChunk>
-void writeChunks(ResplitState& state, ResplitTarget& out, View<Char> value,
-                 WriteChunk&& writeChunk) {
-  const std::size_t n = value.size();
+// Cuts a long MTEXT value of n units into chunks. unitsFrom(first) gives the units from first on
+// as a function of their position (an ASCII character as itself), for the nine that end the
+// chunk under way; writeChunk(at, length) writes the value's units from at.
+template <class UnitsFrom, class WriteChunk>
+void cutIntoChunks(ResplitState& state, ResplitTarget& out, std::size_t n, UnitsFrom&& unitsFrom,
+                   WriteChunk&& writeChunk) {
   state.chunkStart = 1;
   for (;;) {
     state.chunkLen = kChunkLength;
     const std::size_t at = state.chunkStart - 1;  // 0-based start of the chunk
+    const auto unitAt = unitsFrom(at + kFirstEscapeOffset - 1);
+    auto sameAt = [&](std::size_t pos, std::string_view ascii) {
+      if (pos > n || n - pos < ascii.size()) return false;
+      for (std::size_t i = 0; i < ascii.size(); ++i)
+        if (unitAt(pos + i) != static_cast<unsigned char>(ascii[i])) return false;
+      return true;
+    };
     for (std::size_t k = kFirstEscapeOffset; k <= kLastEscapeOffset; ++k) {
-      if (sameAt(value, at + k, "\\U+")) state.chunkLen = k;
+      if (sameAt(at + k, "\\U+")) state.chunkLen = k;
     }
-    if (sameAt(value, at + kLastEscapeOffset, "\\P") ||
-        sameAt(value, at + kLastEscapeOffset, "\\L") ||
-        sameAt(value, at + kLastEscapeOffset, "^I")) {
+    if (sameAt(at + kLastEscapeOffset, "\\P") || sameAt(at + kLastEscapeOffset, "\\L") ||
+        sameAt(at + kLastEscapeOffset, "^I")) {
       state.chunkLen = kLastEscapeOffset;
     }
     if (state.chunkStart + state.chunkLen > n) {
@@ -108,16 +115,25 @@ void writeChunks(ResplitState& state, ResplitTarget& out, View<Char> value,
       writeChunk(at, state.chunkLen);
       return;
     }
-    if constexpr (std::is_same_v<Char, char16_t>) {
-      // A character above U+FFFF stays whole in one chunk.
-      char16_t last = value[at + state.chunkLen - 1];
-      char16_t after = value[at + state.chunkLen];
-      if (last >= 0xD800 && last <= 0xDBFF && after >= 0xDC00 && after <= 0xDFFF) --state.chunkLen;
-    }
+    // A character above U+FFFF stays whole in one chunk.
+    const char16_t last = unitAt(at + state.chunkLen - 1);
+    const char16_t after = unitAt(at + state.chunkLen);
+    if (last >= 0xD800 && last <= 0xDBFF && after >= 0xDC00 && after <= 0xDFFF) --state.chunkLen;
     writeCode(out, "  3");
     writeChunk(at, state.chunkLen);
     state.chunkStart += state.chunkLen;
   }
+}
+
+template <class Char, class WriteChunk>
+void writeChunks(ResplitState& state, ResplitTarget& out, View<Char> value,
+                 WriteChunk&& writeChunk) {
+  using Unit = std::make_unsigned_t<Char>;
+  auto unitAt = [&](std::size_t pos) {
+    return static_cast<char16_t>(static_cast<Unit>(value[pos]));
+  };
+  cutIntoChunks(
+      state, out, value.size(), [&](std::size_t) { return unitAt; }, writeChunk);
 }
 
 // Where a value is cut by bytes; none when it fits in one chunk.
@@ -285,44 +301,25 @@ UnitWindow windowFrom(Utf8UnitCursor cursor, std::size_t first) {
   return window;
 }
 
-// writeChunks over the bytes of a well-formed UTF-8 value of n units, cut as its units are and
-// written as the bytes they were read as.
+// Cuts a well-formed UTF-8 value of n units as its units are and writes the bytes they were read
+// as.
 void writeUtf8Chunks(ResplitState& state, ResplitTarget& out, std::string_view bytes,
                      std::size_t n) {
-  Utf8UnitCursor cursor(bytes);
-  state.chunkStart = 1;
-  for (;;) {
-    state.chunkLen = kChunkLength;
-    const std::size_t at = state.chunkStart - 1;  // 0-based start of the chunk: the cursor's
-    const std::size_t from = cursor.byte();
-    const UnitWindow window = windowFrom(cursor, at + kFirstEscapeOffset - 1);
-    auto sameAt = [&](std::size_t pos, std::string_view ascii) {
-      if (pos > n || n - pos < ascii.size()) return false;
-      for (std::size_t i = 0; i < ascii.size(); ++i)
-        if (window.at(pos + i) != static_cast<unsigned char>(ascii[i])) return false;
-      return true;
-    };
-    for (std::size_t k = kFirstEscapeOffset; k <= kLastEscapeOffset; ++k) {
-      if (sameAt(at + k, "\\U+")) state.chunkLen = k;
-    }
-    if (sameAt(at + kLastEscapeOffset, "\\P") || sameAt(at + kLastEscapeOffset, "\\L") ||
-        sameAt(at + kLastEscapeOffset, "^I")) {
-      state.chunkLen = kLastEscapeOffset;
-    }
-    if (state.chunkStart + state.chunkLen > n) {
-      state.chunkLen = n - state.chunkStart + 1;
-      writeCode(out, "  1");
-      out.target.writeLine(bytes.substr(from));
-      return;
-    }
-    // A character above U+FFFF stays whole in one chunk.
-    if (window.at(at + state.chunkLen - 1) == 0xD800) --state.chunkLen;
-    const std::size_t to = window.starts[at + state.chunkLen - window.first];
-    writeCode(out, "  3");
-    out.target.writeLine(bytes.substr(from, to - from));
-    state.chunkStart += state.chunkLen;
-    cursor.setTo(at + state.chunkLen, to);
-  }
+  Utf8UnitCursor cursor(bytes);  // at the chunk under way
+  UnitWindow window;
+  cutIntoChunks(
+      state, out, n,
+      [&](std::size_t first) {
+        window = windowFrom(cursor, first);
+        return [&](std::size_t pos) { return window.at(pos); };
+      },
+      [&](std::size_t at, std::size_t length) {
+        const std::size_t from = cursor.byte();
+        const std::size_t end = at + length;
+        const std::size_t to = end == n ? bytes.size() : window.starts[end - window.first];
+        out.target.writeLine(bytes.substr(from, to - from));
+        cursor.setTo(at + length, to);
+      });
 }
 
 // The value after an MTEXT object's "  1" in a UTF-8 drawing, well formed and without NUL: its
@@ -358,16 +355,9 @@ void handleUtf8TextValue(ResplitState& state, ResplitTarget& out, std::string_vi
 }  // namespace
 
 ResplitTarget resplitTargetFor(AnsiLineWriter& target, std::int32_t ver, const CodePage& ansi) {
-  ResplitTarget out{LineBuffer(target),
-                    ver,
-                    ansi,
-                    isUtf8Version(ver) || keepsAscii(ansi),
-                    {},
-                    {},
-                    false,
-                    false,
-                    {},
-                    {}};
+  ResplitTarget out{
+      LineBuffer(target), ver, ansi, isUtf8Version(ver) || keepsAscii(ansi), {}, {}, false, false,
+      {}, {}};
   out.cutByBytes = !isUtf8Version(ver) && ansi.isMultiByte();
   out.bytesAreCharacters = !isUtf8Version(ver) && out.asciiAsIs && keepsEveryByte(ansi);
   return out;

@@ -262,6 +262,11 @@ bool isContinuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
 }
 
+// The UTF-16 units of the character a lead byte starts.
+std::size_t unitsOf(unsigned char lead) {
+  return lead >= 0xF0 ? 2 : 1;
+}
+
 }  // namespace
 
 std::size_t utf16Length(std::string_view wellFormedUtf8) {
@@ -271,15 +276,14 @@ std::size_t utf16Length(std::string_view wellFormedUtf8) {
     units += unitsStartedIn(eightBytesAt(wellFormedUtf8, i));
   for (; i < wellFormedUtf8.size(); ++i) {
     const auto b = static_cast<unsigned char>(wellFormedUtf8[i]);
-    if (!isContinuation(b)) units += b >= 0xF0 ? 2 : 1;
+    if (!isContinuation(b)) units += unitsOf(b);
   }
   return units;
 }
 
 void Utf8UnitCursor::step() {
-  const std::size_t length = sequenceLength(lead());
-  unit_ += length == 4 ? 2 : 1;
-  byte_ += length;
+  unit_ += unitsOf(lead());
+  byte_ += sequenceLength(lead());
 }
 
 void Utf8UnitCursor::moveTo(std::size_t wanted) {
@@ -292,14 +296,10 @@ void Utf8UnitCursor::moveTo(std::size_t wanted) {
     // A character the eight bytes cut in two: back to its start, whose units they counted.
     if (byte_ < bytes_.size() && isContinuation(lead())) {
       while (isContinuation(lead())) --byte_;
-      unit_ -= sequenceLength(lead()) == 4 ? 2 : 1;
+      unit_ -= unitsOf(lead());
     }
   }
-  while (!atEnd()) {
-    const std::size_t units = sequenceLength(lead()) == 4 ? 2 : 1;
-    if (unit_ + units > wanted) break;
-    step();
-  }
+  while (!atEnd() && unit_ + unitsOf(lead()) <= wanted) step();
 }
 
 }  // namespace lexdraft
