@@ -21,17 +21,19 @@ std::string contentOf(const std::string& path) {
 }
 
 // The text file and skeleton file of one scan, or the error.
+enum class Path { LineByLine, OneThread, TwoThreads };
+
 std::string scan(const std::string& drawing, std::int32_t ver, const ScanOptions& options,
-                 bool lineByLine) {
+                 Path path) {
   static const CodePage ansi = CodePage::windows1252();
   const std::string textPath = fuzz::scratchFolder() + "/d-trans1.txt";
   const std::string skeletonPath = fuzz::scratchFolder() + "/d-trans2.txt";
   try {
     UnicodeLineWriter text(textPath);
     UnicodeLineWriter skeleton(skeletonPath);
-    ScanTarget target{ver, ansi, options, text, skeleton, nullptr};
+    ScanTarget target{ver, ansi, options, text, skeleton, nullptr, path == Path::TwoThreads};
     AnsiLineReader lines(drawing);
-    if (lineByLine) {
+    if (path == Path::LineByLine) {
       scanDrawingLineByLine(lines, target);
     } else {
       scanDrawing(lines, target);
@@ -55,7 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ScanOptions options{bool(flags & 1), bool(flags & 2), bool(flags & 4), bool(flags & 8),
                       bool(flags & 16)};
   std::int32_t ver = flags & 32 ? 1027 : 1015;
-  if (scan(drawing, ver, options, false) != scan(drawing, ver, options, true))
+  const std::string plain = scan(drawing, ver, options, Path::LineByLine);
+  if (scan(drawing, ver, options, Path::OneThread) != plain)
     fuzz::fail("the short path and the plain path of extraction differ");
+  if (scan(drawing, ver, options, Path::TwoThreads) != plain)
+    fuzz::fail("extraction with a second thread and the plain path differ");
   return 0;
 }

@@ -48,7 +48,8 @@ void extractDrawing(const DrawingPairNames& names, const Options& options,
   ui.appendLog(codePage.logLine);
   ProgressDots progress(ui, drawing.lines);
   ScanTarget target{drawing.version, codePage.page, scanOptionsFor(options),
-                    *textFile,       *skeletonFile, progress.callback()};
+                    *textFile,       *skeletonFile, progress.callback(),
+                    threads == IoThreads::Allowed};
   scanDrawing(drawing.lines, target);
   progress.finish();
   textFile->commit();

@@ -455,8 +455,14 @@ class DrawingScanner {
     return segmentCount_;
   }
 
+  // A sink that cuts values itself has one of
+  //   void value(std::u16string_view decoded);  only values that hold a segment
+  //   void wholeValue(std::u16string_view decoded, std::u16string_view coordinates);  every value
   static constexpr bool kCutsValues =
       requires(Sink& sink, std::u16string_view decoded) { sink.value(decoded); };
+  static constexpr bool kTakesWholeValues = requires(Sink& sink, std::u16string_view decoded) {
+    sink.wholeValue(decoded, decoded);
+  };
 
   // One joined text value: its runs and segments in order, then the value's end.
   void splitTextValue(std::string_view value) {
@@ -466,28 +472,19 @@ class DrawingScanner {
       return;
     }
     const std::u16string_view decoded = decodeDrawingTextReusing(value, ver_, ansi_, decoded_);
-    if constexpr (kCutsValues) {
+    if constexpr (kCutsValues || kTakesWholeValues) {
       // Here only whether it holds a segment counts: the object is deselected after its first.
-      if (holdsTextPiece(decoded)) {
-        objectSelected_ = false;
+      const bool holdsSegment = holdsTextPiece(decoded);
+      if (holdsSegment) objectSelected_ = false;
+      if constexpr (kTakesWholeValues) {
+        sink_.wholeValue(decoded, coordText_);
+      } else if (holdsSegment) {
         sink_.value(decoded);
       }
     } else {
-      // The pieces of splitFormattingRuns as they are found: Code pieces with nothing between
-      // them are joined here.
-      std::u16string_view code;
-      formatting_runs::walkFormattingRuns(decoded, [&](PieceKind kind, std::u16string_view text) {
-        if (text.empty()) return true;
-        if (kind == PieceKind::Code) {
-          code = code.empty() ? text : std::u16string_view(code.data(), code.size() + text.size());
-          return true;
-        }
-        if (!code.empty()) sink_.code(code);
-        code = {};
-        sink_.segment(text, nextSegment(), coordText_);
-        return true;
-      });
-      if (!code.empty()) sink_.code(code);
+      formatting_runs::walkCodesAndSegments(
+          decoded, [&](std::u16string_view code) { sink_.code(code); },
+          [&](std::u16string_view text) { sink_.segment(text, nextSegment(), coordText_); });
     }
     sink_.endValue();
   }

@@ -85,4 +85,23 @@ void walkFormattingRuns(std::u16string_view value, OnPiece&& onPiece) {
   onPiece(PieceKind::Text, value.substr(textStart, n - textStart));
 }
 
+// The pieces as a translation file pair holds them: empty Text pieces are left out and the Code
+// pieces around them joined, as splitFormattingRuns does.
+template <class OnCode, class OnSegment>
+void walkCodesAndSegments(std::u16string_view value, OnCode&& onCode, OnSegment&& onSegment) {
+  std::u16string_view code;
+  walkFormattingRuns(value, [&](PieceKind kind, std::u16string_view text) {
+    if (text.empty()) return true;
+    if (kind == PieceKind::Code) {
+      code = code.empty() ? text : std::u16string_view(code.data(), code.size() + text.size());
+      return true;
+    }
+    if (!code.empty()) onCode(code);
+    code = {};
+    onSegment(text);
+    return true;
+  });
+  if (!code.empty()) onCode(code);
+}
+
 }  // namespace lexdraft::formatting_runs

@@ -31,6 +31,8 @@ struct ScanTarget {
   UnicodeLineWriter& textFile;
   UnicodeLineWriter& skeletonFile;
   std::function<void()> onTenthSegment;  // after every tenth segment
+  // Whether the pair may be written on a second thread, behind the scanner.
+  bool secondThread = false;
 };
 
 // Scans every line of the reader, writing one skeleton line per drawing line and an identifier
