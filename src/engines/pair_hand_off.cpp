@@ -1,5 +1,6 @@
 #include "pair_hand_off.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "formatting_runs_walk.h"
@@ -10,7 +11,7 @@ namespace {
 
 // A batch is handed over once it holds this many bytes. Runs of lines are cut to this size, so
 // that only a single longer value makes a batch longer.
-constexpr std::size_t kBatchBytes = 256 << 10;
+constexpr std::size_t kBatchBytes = 512 << 10;
 
 // A record: its operation in the low byte of a 64-bit word and the size of what follows above
 // it; for segments, the line number, the coordinates' units, the coordinates and the text; then
@@ -19,8 +20,8 @@ constexpr std::size_t kBatchBytes = 256 << 10;
 constexpr std::size_t kWord = sizeof(std::uint64_t);
 constexpr std::size_t kSegmentFields = 2 * kWord;
 
-void appendWord(std::string& batch, std::uint64_t word) {
-  batch.append(reinterpret_cast<const char*>(&word), kWord);
+void putWord(char* at, std::uint64_t word) {
+  std::memcpy(at, &word, kWord);
 }
 
 std::uint64_t wordAt(const char* at) {
@@ -39,10 +40,16 @@ std::u16string_view unitsAt(const char* at, std::size_t bytes) {
 
 }  // namespace
 
-PairHandOff::PairHandOff(const AnsiLineReader& lines, ScanTarget& target)
-    : lines_(lines), onTenthSegment_(target.onTenthSegment), sink_(target) {
-  filling_.reserve(kBatchBytes + kBatchBytes / 8);
+void PairHandOff::Batch::grow(std::size_t least) {
+  const std::size_t wanted = std::max({least, 2 * capacity, kBatchBytes + kBatchBytes / 8});
+  auto larger = std::make_unique_for_overwrite<char[]>(wanted);
+  if (size) std::memcpy(larger.get(), bytes.get(), size);
+  bytes = std::move(larger);
+  capacity = wanted;
 }
+
+PairHandOff::PairHandOff(const AnsiLineReader& lines, ScanTarget& target)
+    : lines_(lines), onTenthSegment_(target.onTenthSegment), sink_(target) {}
 
 PairHandOff::~PairHandOff() {
   if (!thread_.joinable()) return;
@@ -72,21 +79,25 @@ void PairHandOff::wholeValue(std::u16string_view decoded, std::u16string_view co
 }
 
 void PairHandOff::record(Op op, std::string_view bytes) {
-  appendWord(filling_, bytes.size() << 8 | static_cast<std::uint8_t>(op));
-  filling_.append(bytes);
-  if (bytes.size() & 1) filling_.push_back('\0');
-  if (filling_.size() >= kBatchBytes) handOver();
+  char* at = filling_.room(kWord + bytes.size() + 1);
+  putWord(at, bytes.size() << 8 | static_cast<std::uint8_t>(op));
+  if (!bytes.empty()) std::memcpy(at + kWord, bytes.data(), bytes.size());
+  filling_.size += kWord + bytes.size() + (bytes.size() & 1);
+  if (filling_.size >= kBatchBytes) handOver();
 }
 
 void PairHandOff::recordSegment(Op op, std::string_view text, std::u16string_view coordinates) {
-  const std::size_t size = kSegmentFields + 2 * coordinates.size() + text.size();
-  appendWord(filling_, size << 8 | static_cast<std::uint8_t>(op));
-  appendWord(filling_, lines_.lineNumber());
-  appendWord(filling_, coordinates.size());
-  filling_.append(bytesOf(coordinates));
-  filling_.append(text);
-  if (size & 1) filling_.push_back('\0');
-  if (filling_.size() >= kBatchBytes) handOver();
+  const std::string_view coordinateBytes = bytesOf(coordinates);
+  const std::size_t size = kSegmentFields + coordinateBytes.size() + text.size();
+  char* at = filling_.room(kWord + size + 1);
+  putWord(at, size << 8 | static_cast<std::uint8_t>(op));
+  putWord(at + kWord, lines_.lineNumber());
+  putWord(at + 2 * kWord, coordinates.size());
+  at += kWord + kSegmentFields;
+  if (!coordinateBytes.empty()) std::memcpy(at, coordinateBytes.data(), coordinateBytes.size());
+  if (!text.empty()) std::memcpy(at + coordinateBytes.size(), text.data(), text.size());
+  filling_.size += kWord + size + (size & 1);
+  if (filling_.size >= kBatchBytes) handOver();
 }
 
 void PairHandOff::handOver() {
@@ -101,7 +112,7 @@ void PairHandOff::handOver() {
   handedWaiting_ = true;
   lock.unlock();
   changed_.notify_all();
-  filling_.clear();
+  filling_.size = 0;
   showProgress();
 }
 
@@ -116,11 +127,11 @@ void PairHandOff::finish() {
   }
   // The second thread is idle: the last batch is played back here rather than handed to it.
   try {
-    playBack(filling_);
+    playBack(filling_.recorded());
   } catch (...) {
     throwFailure(std::current_exception());
   }
-  filling_.clear();
+  filling_.size = 0;
   showProgress();
 }
 
@@ -138,8 +149,7 @@ void PairHandOff::showProgress() {
 }
 
 void PairHandOff::run() {
-  std::string working;
-  working.reserve(kBatchBytes + kBatchBytes / 8);
+  Batch working;
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [&] { return handedWaiting_ || stop_; });
@@ -151,11 +161,11 @@ void PairHandOff::run() {
     changed_.notify_all();
     std::exception_ptr failure;
     try {
-      playBack(working);
+      playBack(working.recorded());
     } catch (...) {
       failure = std::current_exception();
     }
-    working.clear();
+    working.size = 0;
     lock.lock();
     busy_ = false;
     failure_ = failure;

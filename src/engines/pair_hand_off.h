@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -43,6 +44,19 @@ class PairHandOff {
 
  private:
   enum class Op : char { Line, Run, ChunkPlace, EndValue, AsciiSegment, Value };
+  // Recorded calls. Writing into room already had costs less than appending to a string: most
+  // records are a short line.
+  struct Batch {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+    char* room(std::size_t count) {
+      if (size + count > capacity) grow(size + count);
+      return bytes.get() + size;
+    }
+    void grow(std::size_t least);
+    std::string_view recorded() const { return {bytes.get(), size}; }
+  };
 
   void record(Op op, std::string_view bytes);
   void recordSegment(Op op, std::string_view bytes, std::u16string_view coordinates);
@@ -55,12 +69,12 @@ class PairHandOff {
   const AnsiLineReader& lines_;
   const std::function<void()> onTenthSegment_;
   std::uint64_t tenthsShown_ = 0;
-  std::string filling_;
+  Batch filling_;
 
   // Shared with the second thread, started with the first full batch.
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::string handed_;
+  Batch handed_;
   bool handedWaiting_ = false;
   bool busy_ = false;  // the second thread is playing a batch back
   bool stop_ = false;
