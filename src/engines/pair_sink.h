@@ -89,21 +89,7 @@ class PairSink {
       return;
     }
     escaped_.assign(text.substr(0, at));
-    for (; at < text.size(); ++at) {
-      switch (text[at]) {
-        case u'\0':
-          escaped_ += u"\\U+0000";
-          break;
-        case u'\n':
-          escaped_ += u"\\U+000A";
-          break;
-        case u'\r':
-          escaped_ += u"\\U+000D";
-          break;
-        default:
-          escaped_.push_back(text[at]);
-      }
-    }
+    appendLineBreaksEscaped(text.substr(at), escaped_);
     text_.writeLine(escaped_);
   }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundations/text_escapes.h"
+
 namespace lexdraft {
 namespace {
 
@@ -13,24 +15,6 @@ bool unitNumber(std::u16string_view characters, std::uint64_t& number) {
     number = number * 10 + (c - u'0');
   }
   return true;
-}
-
-void appendTextPiece(std::u16string_view text, std::u16string& out) {
-  for (char16_t c : text) {
-    switch (c) {
-      case u'\0':
-        out += u"\\U+0000";
-        break;
-      case u'\n':
-        out += u"\\U+000A";
-        break;
-      case u'\r':
-        out += u"\\U+000D";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
 }
 
 std::string joinedProblems(const std::vector<CodeProblem>& problems) {
@@ -87,7 +71,7 @@ bool XliffTexts::find(std::u16string_view characters, std::u16string& text) {
       stretches_.emplace_back(text.size(), text.size() + piece.content.size());
       text += piece.content;
     } else {
-      appendTextPiece(piece.content, text);
+      appendLineBreaksEscaped(piece.content, text);
     }
   }
   return true;

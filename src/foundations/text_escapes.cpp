@@ -202,4 +202,22 @@ std::u16string resolveEscapes(std::u16string_view text, MalformedEscapes malform
   return out;
 }
 
+void appendLineBreaksEscaped(std::u16string_view text, std::u16string& out) {
+  for (char16_t c : text) {
+    switch (c) {
+      case u'\0':
+        out += u"\\U+0000";
+        break;
+      case u'\n':
+        out += u"\\U+000A";
+        break;
+      case u'\r':
+        out += u"\\U+000D";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+}
+
 }  // namespace lexdraft

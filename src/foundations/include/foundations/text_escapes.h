@@ -29,4 +29,8 @@ void appendResolvedEscapes(std::u16string_view text, std::u16string& out,
 std::u16string resolveEscapes(std::u16string_view text,
                               MalformedEscapes malformed = MalformedEscapes::Fail);
 
+// Appends text with NUL, LF and CR written as "\U+0000", "\U+000A" and "\U+000D": a translation
+// file keeps one line per segment.
+void appendLineBreaksEscaped(std::u16string_view text, std::u16string& out);
+
 }  // namespace lexdraft
