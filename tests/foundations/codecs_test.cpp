@@ -66,10 +66,20 @@ TEST(EscapeNonLatin1Characters, EscapesEverythingAboveLatin1) {
 }
 
 TEST(EscapeNonLatin1Characters, BytesAreWhatAnAnsiStreamWrites) {
-  for (std::u16string text : {std::u16string(u"A\u00E9\u20AC\u0080"), std::u16string(u"\u4E2D")}) {
-    std::string bytes;
+  std::vector<std::u16string> texts = {u"A\u00E9\u20AC\u0080", u"\u4E2D", u""};
+  // Runs of Latin-1 longer and shorter than eight units, with the wide units at every place.
+  for (std::size_t length : {7, 8, 9, 17, 24}) {
+    for (std::size_t at = 0; at < length; ++at) {
+      std::u16string text(length, u'\u00E9');
+      text[at] = u'\u4E2D';
+      if (at + 3 < length) text[at + 3] = u'\u0100';
+      texts.push_back(text);
+    }
+  }
+  for (const std::u16string& text : texts) {
+    std::string bytes = "before";
     appendEscapedNonLatin1Bytes(text, bytes);
-    EXPECT_EQ(bytes, ansi().encode(escapeNonLatin1Characters(text, ansi()))) << u8(text);
+    EXPECT_EQ(bytes, "before" + ansi().encode(escapeNonLatin1Characters(text, ansi()))) << u8(text);
   }
 }
 
