@@ -74,6 +74,7 @@ void mergeAndResplitTogether(UnicodeLineReader& skeleton, TextLookup& texts,
   // drawing's buffer in one piece.
   ResplitState resplitState;
   ResplitTarget resplitTarget = resplitTargetFor(target, context.ver, context.ansi);
+  resplitTarget.wellFormedUtf8 = true;  // every line comes from the merge
   LineBuffer intermediateLines(intermediate);
   constexpr std::size_t kNoRun = std::string_view::npos;
   std::size_t runStart = kNoRun;

@@ -264,7 +264,7 @@ bool keepsEveryByte(const CodePage& ansi) {
 bool keepsUtf8Line(const ResplitState& state, const ResplitTarget& target, std::string_view line) {
   if (!isUtf8Version(target.ver)) return false;
   if (state.held1 && line.size() > kChunkLength) return false;
-  return line.find('\0') == std::string_view::npos && isValidUtf8(line);
+  return line.find('\0') == std::string_view::npos && (target.wellFormedUtf8 || isValidUtf8(line));
 }
 
 // The units from first on where a chunk may be cut or an escape begin, as writeChunks looks at
@@ -343,7 +343,7 @@ void handleUtf8TextValue(ResplitState& state, ResplitTarget& out, std::string_vi
     handleDecodedLine<char>(state, target, line);
   } else {
     if (isUtf8Version(target.ver) && state.held1 && !state.held3 &&
-        line.find('\0') == std::string_view::npos && isValidUtf8(line)) {
+        line.find('\0') == std::string_view::npos && (target.wellFormedUtf8 || isValidUtf8(line))) {
       handleUtf8TextValue(state, target, line);
       return;
     }
@@ -357,7 +357,7 @@ void handleUtf8TextValue(ResplitState& state, ResplitTarget& out, std::string_vi
 ResplitTarget resplitTargetFor(AnsiLineWriter& target, std::int32_t ver, const CodePage& ansi) {
   ResplitTarget out{
       LineBuffer(target), ver, ansi, isUtf8Version(ver) || keepsAscii(ansi), {}, {}, false, false,
-      {}, {}};
+      {}, {}, false};
   out.cutByBytes = !isUtf8Version(ver) && ansi.isMultiByte();
   out.bytesAreCharacters = !isUtf8Version(ver) && out.asciiAsIs && keepsEveryByte(ansi);
   return out;

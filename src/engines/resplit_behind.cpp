@@ -7,7 +7,9 @@ namespace lexdraft {
 
 ResplitBehind::ResplitBehind(AnsiLineWriter& intermediate, AnsiLineWriter& target,
                              std::int32_t ver, const CodePage& ansi)
-    : intermediate_(intermediate), target_(resplitTargetFor(target, ver, ansi)) {}
+    : intermediate_(intermediate), target_(resplitTargetFor(target, ver, ansi)) {
+  target_.wellFormedUtf8 = true;  // every block comes from the merge
+}
 
 ResplitBehind::~ResplitBehind() { stopThread(); }
 

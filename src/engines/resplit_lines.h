@@ -40,6 +40,9 @@ struct ResplitTarget {
   bool bytesAreCharacters = false;
   std::u16string widened;
   std::vector<std::size_t> cuts;
+  // The lines were just written by the merge, whose UTF-8 encoder makes every line well formed
+  // (a lone surrogate becomes U+FFFD): they need no check before being handled as bytes.
+  bool wellFormedUtf8 = false;
 };
 
 ResplitTarget resplitTargetFor(AnsiLineWriter& target, std::int32_t ver, const CodePage& ansi);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iterator>
+
 #include "engines/resplit.h"
 #include "engines/segment_texts.h"
 #include "support/test_support.h"
@@ -133,6 +136,49 @@ TEST(OnePassRebuild, LinesAcrossTheBlocksOfALargeSkeletonComeOutWhole) {
     EXPECT_EQ(firstDifference(one.intermediate, two.intermediate), "");
     EXPECT_EQ(firstDifference(one.target, two.target), "");
     EXPECT_GT(one.target.size(), 3u << 19);
+  }
+}
+
+std::string utf16leUnits(std::u16string_view units) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t u : units) {
+    bytes.push_back(static_cast<char>(u & 0xFF));
+    bytes.push_back(static_cast<char>(u >> 8));
+  }
+  return bytes;
+}
+
+// The re-splitting takes the merge's UTF-8 lines as well formed without checking them: a
+// translation holding lone surrogates and characters of every length, in long MTEXT values cut
+// into chunks, must still come out as reading the intermediate drawing back gives it.
+TEST(OnePassRebuild, TranslationsOfAnyUnitsGiveWhatTwoPassesGive) {
+  const std::u16string pieces[] = {u"\xD800", u"\xDC00", u"\xDBFF\xDFFF", u"\x00E9", u"\x4E2D",
+                                   u"\xFFFD", u"a", u"\xD83D\xDE00", u"\xDFFF\xD800"};
+  std::u16string text;
+  std::string skeleton = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  for (int segment = 1; segment <= 60; ++segment) {
+    char identifier[16];
+    std::snprintf(identifier, sizeof identifier, "##%06d##", segment);
+    text += std::u16string(identifier, identifier + 10) + u"\r\n";
+    for (int i = 0; i < 40 + segment * 7; ++i) text += pieces[(i * segment) % std::size(pieces)];
+    text += u"\r\n";
+    skeleton += "  0\r\nMTEXT\r\n100\r\nAcDbMText\r\n  1\r\n";
+    skeleton += identifier;
+    skeleton += "\r\n";
+  }
+  skeleton += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  TempDir dir;
+  writeFile(dir.file("p-trans1.txt"), utf16leUnits(text));
+  writeFile(dir.file("p-trans2.txt"), testing::utf16le(skeleton));
+  for (std::int32_t ver : {1021, 1027}) {
+    const MergeContext context{ver, CodePage::utf8(), u"", u""};
+    const Drawings two = inTwoPasses(dir, context);
+    for (IoThreads threads : kBothWays) {
+      const Drawings one = inOnePass(dir, context, threads);
+      EXPECT_EQ(firstDifference(one.intermediate, two.intermediate), "");
+      EXPECT_EQ(firstDifference(one.target, two.target), "");
+      EXPECT_NE(one.target.find("\xEF\xBF\xBD"), std::string::npos);  // U+FFFD, once a lone surrogate
+    }
   }
 }
 
