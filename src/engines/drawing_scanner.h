@@ -16,8 +16,14 @@
 //   void endValue();                           after the last run or segment of a value
 //
 // A sink may instead cut values itself (the count does, on its counting thread):
-//   void value(std::u16string_view decoded);   a whole decoded value that holds a segment; its
-//                                              segments are neither numbered nor counted here
+//   void value(std::u16string_view decoded);   a decoded value that holds a segment, from its
+//                                              first segment on (the formatting runs before it
+//                                              left out); its segments are neither numbered nor
+//                                              counted here
+// or take every whole value to cut later (extraction behind the scanner):
+//   void wholeValue(std::u16string_view decoded, std::size_t firstSegment,
+//                   std::u16string_view coordinates);
+//                                              firstSegment as firstTextPiece gives it
 #pragma once
 
 #include <bit>
@@ -455,13 +461,10 @@ class DrawingScanner {
     return segmentCount_;
   }
 
-  // A sink that cuts values itself has one of
-  //   void value(std::u16string_view decoded);  only values that hold a segment
-  //   void wholeValue(std::u16string_view decoded, std::u16string_view coordinates);  every value
   static constexpr bool kCutsValues =
       requires(Sink& sink, std::u16string_view decoded) { sink.value(decoded); };
   static constexpr bool kTakesWholeValues = requires(Sink& sink, std::u16string_view decoded) {
-    sink.wholeValue(decoded, decoded);
+    sink.wholeValue(decoded, std::size_t{0}, decoded);
   };
 
   // One joined text value: its runs and segments in order, then the value's end.
@@ -474,12 +477,13 @@ class DrawingScanner {
     const std::u16string_view decoded = decodeDrawingTextReusing(value, ver_, ansi_, decoded_);
     if constexpr (kCutsValues || kTakesWholeValues) {
       // Here only whether it holds a segment counts: the object is deselected after its first.
-      const bool holdsSegment = holdsTextPiece(decoded);
+      const std::size_t firstSegment = firstTextPiece(decoded);
+      const bool holdsSegment = firstSegment < decoded.size();
       if (holdsSegment) objectSelected_ = false;
       if constexpr (kTakesWholeValues) {
-        sink_.wholeValue(decoded, coordText_);
+        sink_.wholeValue(decoded, firstSegment, coordText_);
       } else if (holdsSegment) {
-        sink_.value(decoded);
+        sink_.value(decoded.substr(firstSegment));
       }
     } else {
       formatting_runs::walkCodesAndSegments(

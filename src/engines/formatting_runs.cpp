@@ -30,13 +30,14 @@ void splitFormattingRuns(std::u16string_view value, std::vector<ValuePiece>& out
   });
 }
 
-bool holdsTextPiece(std::u16string_view value) {
-  bool holds = false;
+std::size_t firstTextPiece(std::u16string_view value) {
+  std::size_t first = value.size();
   walkFormattingRuns(value, [&](PieceKind kind, std::u16string_view text) {
-    holds = kind == PieceKind::Text && !text.empty();
-    return !holds;
+    if (kind != PieceKind::Text || text.empty()) return true;
+    first = static_cast<std::size_t>(text.data() - value.data());
+    return false;
   });
-  return holds;
+  return first;
 }
 
 }  // namespace lexdraft

@@ -14,11 +14,11 @@ namespace {
 constexpr std::size_t kBatchBytes = 512 << 10;
 
 // A record: its operation in the low byte of a 64-bit word and the size of what follows above
-// it; for segments, the line number, the coordinates' units, the coordinates and the text; then
-// a byte of padding when the size is odd. Every record starts at an even offset, so that the
-// UTF-16 in it is read in place.
+// it; for segments, the line number, the coordinates' units, where a value's first segment
+// starts, the coordinates and the text; then a byte of padding when the size is odd. Every record
+// starts at an even offset, so that the UTF-16 in it is read in place.
 constexpr std::size_t kWord = sizeof(std::uint64_t);
-constexpr std::size_t kSegmentFields = 2 * kWord;
+constexpr std::size_t kSegmentFields = 3 * kWord;
 
 void putWord(char* at, std::uint64_t word) {
   std::memcpy(at, &word, kWord);
@@ -74,8 +74,9 @@ void PairHandOff::asciiSegment(std::string_view text, std::uint64_t,
   recordSegment(Op::AsciiSegment, text, coordinates);
 }
 
-void PairHandOff::wholeValue(std::u16string_view decoded, std::u16string_view coordinates) {
-  recordSegment(Op::Value, bytesOf(decoded), coordinates);
+void PairHandOff::wholeValue(std::u16string_view decoded, std::size_t firstSegment,
+                             std::u16string_view coordinates) {
+  recordSegment(Op::Value, bytesOf(decoded), coordinates, firstSegment);
 }
 
 void PairHandOff::record(Op op, std::string_view bytes) {
@@ -86,13 +87,15 @@ void PairHandOff::record(Op op, std::string_view bytes) {
   if (filling_.size >= kBatchBytes) handOver();
 }
 
-void PairHandOff::recordSegment(Op op, std::string_view text, std::u16string_view coordinates) {
+void PairHandOff::recordSegment(Op op, std::string_view text, std::u16string_view coordinates,
+                                std::size_t firstSegment) {
   const std::string_view coordinateBytes = bytesOf(coordinates);
   const std::size_t size = kSegmentFields + coordinateBytes.size() + text.size();
   char* at = filling_.room(kWord + size + 1);
   putWord(at, size << 8 | static_cast<std::uint8_t>(op));
   putWord(at + kWord, lines_.lineNumber());
   putWord(at + 2 * kWord, coordinates.size());
+  putWord(at + 3 * kWord, firstSegment);
   at += kWord + kSegmentFields;
   if (!coordinateBytes.empty()) std::memcpy(at, coordinateBytes.data(), coordinateBytes.size());
   if (!text.empty()) std::memcpy(at + coordinateBytes.size(), text.data(), text.size());
@@ -206,6 +209,7 @@ void PairHandOff::playBack(std::string_view batch) {
       case Op::Value: {
         const std::uint64_t lineNumber = wordAt(bytes);
         const std::size_t coordinateUnits = wordAt(bytes + kWord);
+        const std::size_t firstSegment = wordAt(bytes + 2 * kWord);
         const std::u16string_view coordinates = unitsAt(bytes + kSegmentFields, 2 * coordinateUnits);
         const char* text = bytes + kSegmentFields + 2 * coordinateUnits;
         const std::size_t textBytes = size - kSegmentFields - 2 * coordinateUnits;
@@ -213,8 +217,11 @@ void PairHandOff::playBack(std::string_view batch) {
           if (op == Op::AsciiSegment) {
             sink_.asciiSegment({text, textBytes}, ++numbered, coordinates);
           } else {
+            // The scanner found where the first segment starts: all before it is one code.
+            const std::u16string_view value = unitsAt(text, textBytes);
+            if (firstSegment > 0) sink_.code(value.substr(0, firstSegment));
             formatting_runs::walkCodesAndSegments(
-                unitsAt(text, textBytes), [&](std::u16string_view code) { sink_.code(code); },
+                value.substr(firstSegment), [&](std::u16string_view code) { sink_.code(code); },
                 [&](std::u16string_view segment) {
                   sink_.segment(segment, ++numbered, coordinates);
                 });

@@ -37,7 +37,8 @@ class PairHandOff {
   void endValue() { record(Op::EndValue, {}); }
   // Segments are numbered behind, in the order they are written: the number given is not used.
   void asciiSegment(std::string_view text, std::uint64_t, std::u16string_view coordinates);
-  void wholeValue(std::u16string_view decoded, std::u16string_view coordinates);
+  void wholeValue(std::u16string_view decoded, std::size_t firstSegment,
+                  std::u16string_view coordinates);
 
   // Waits until every call is played back; throws the first failure behind.
   void finish();
@@ -59,7 +60,8 @@ class PairHandOff {
   };
 
   void record(Op op, std::string_view bytes);
-  void recordSegment(Op op, std::string_view bytes, std::u16string_view coordinates);
+  void recordSegment(Op op, std::string_view bytes, std::u16string_view coordinates,
+                     std::size_t firstSegment = 0);
   void handOver();
   [[noreturn]] void throwFailure(std::exception_ptr failure);
   void showProgress();

@@ -22,7 +22,8 @@ struct ValuePiece {
 // \N \X \~). Other codes, \p among them, run to their ";".
 void splitFormattingRuns(std::u16string_view value, std::vector<ValuePiece>& out);
 
-// Whether splitFormattingRuns would give the value a Text piece; stops at the first.
-bool holdsTextPiece(std::u16string_view value);
+// Where the first Text piece that splitFormattingRuns would give the value starts, or value.size()
+// when it gives none; stops there. Everything before it is formatting runs.
+std::size_t firstTextPiece(std::u16string_view value);
 
 }  // namespace lexdraft
