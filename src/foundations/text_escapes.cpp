@@ -48,14 +48,14 @@ constexpr auto kHexDigits = [] {
 
 // The value of four hexadecimal digits, -1 when one of them is none.
 int hexQuad(const char16_t* digits) {
-  int value = 0;
-  for (int i = 0; i < 4; ++i) {
-    const char16_t c = digits[i];
-    const int v = c < 128 ? kHexDigits[c] : -1;
-    value = value << 4 | v;
-    if (v < 0) return -1;
-  }
-  return value;
+  // All four looked up at once: escapes in text are common, and a branch a digit costs more.
+  if ((digits[0] | digits[1] | digits[2] | digits[3]) >= 128) return -1;
+  const int a = kHexDigits[digits[0]];
+  const int b = kHexDigits[digits[1]];
+  const int c = kHexDigits[digits[2]];
+  const int d = kHexDigits[digits[3]];
+  if ((a | b | c | d) < 0) return -1;
+  return a << 12 | b << 8 | c << 4 | d;
 }
 
 bool startsUnicodeEscape(std::u16string_view text, std::size_t at) {
