@@ -49,7 +49,10 @@ void PairHandOff::Batch::grow(std::size_t least) {
 }
 
 PairHandOff::PairHandOff(const AnsiLineReader& lines, ScanTarget& target)
-    : lines_(lines), onTenthSegment_(target.onTenthSegment), sink_(target) {}
+    : lines_(lines),
+      drawingPath_(lines.path()),
+      onTenthSegment_(target.onTenthSegment),
+      sink_(target) {}
 
 PairHandOff::~PairHandOff() {
   if (!thread_.joinable()) return;
@@ -228,7 +231,7 @@ void PairHandOff::playBack(std::string_view batch) {
           }
         } catch (const Error& e) {
           if (!e.file().empty()) throw;
-          throw Error(lines_.path(), lineNumber, e.cause());
+          throw Error(drawingPath_, lineNumber, e.cause());
         }
         break;
       }

@@ -68,7 +68,8 @@ class PairHandOff {
   void run();
   void playBack(std::string_view batch);
 
-  const AnsiLineReader& lines_;
+  const AnsiLineReader& lines_;  // read on the scanning thread only
+  const std::string drawingPath_;
   const std::function<void()> onTenthSegment_;
   std::uint64_t tenthsShown_ = 0;
   Batch filling_;
@@ -85,7 +86,8 @@ class PairHandOff {
   std::atomic<std::uint64_t> numbered_{0};
   std::thread thread_;
 
-  // The second thread's own.
+  // Used by whichever thread plays back, one at a time: the second, or the scanning thread at the
+  // end.
   PairSink sink_;
 };
 
