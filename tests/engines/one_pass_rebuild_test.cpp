@@ -73,6 +73,12 @@ const std::vector<std::vector<std::string>> kLineGroups = {
     {" ", "\\U+0020", "  1", " "},  // stand-ins for empty lines and one space
     {"a#b", "#", "caf\xC3\xA9", "\xE6\xBC\xA2\xE5\xAD\x97", "x\ry"},
     {"AcDbMText", "  3", "  1", "##000001##", "  3", "   "},  // held group codes
+    // Short lines, many to a block of 64: the last subclass marker before a "  1" decides, and a
+    // stand-in among them is no plain line.
+    {"AcDbEntity", "  8", "0", "AcDbMText", " 10", "0", "  1", std::string(300, 'm')},
+    {"AcDbMText", " 10", "AcDbText", " 20", "0", "  1", std::string(300, 't')},
+    {"AcDbMText", " 10", "ANSI31", " 20", "a", "  1", std::string(300, 'm')},
+    {"  8", "0", " 10", "\\U+0020", " 20", "1.5", "  0"},
     // Lines longer than a block of 64, plain or not at their start.
     {std::string(70, 'w'), std::string(129, 'v'), "", "\xC3\xA9" + std::string(100, 'w'),
      "#" + std::string(100, 'w')},
