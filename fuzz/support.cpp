@@ -13,15 +13,23 @@
 namespace lexdraft::fuzz {
 
 const std::string& scratchFolder() {
-  static const std::string folder = [] {
+  // Removed at exit: every run of a target makes its own, and /dev/shm is memory.
+  struct Folder {
+    std::string path;
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static const Folder folder = [] {
     std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
                                      ? "/dev/shm"
                                      : std::filesystem::temp_directory_path();
     std::filesystem::path dir = base / ("lexdraft-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    return dir.string();
+    return Folder{dir.string()};
   }();
-  return folder;
+  return folder.path;
 }
 
 std::string writeScratch(const std::string& name, std::string_view bytes) {
