@@ -7,7 +7,9 @@
 #   rebuild ÷ `iconv -f UTF-16LE -t ENCODING SKELETON` (the untranslated pair)
 #   count   ÷ `LC_ALL=C wc -w DRAWING`
 # and the peak resident memory of extract, rebuild and count (text pair and XLIFF 1.2) at every
-# size of RATIO_RSS_SIZES, for the flat rule.
+# size of RATIO_RSS_SIZES, for the flat rule. Beside each command, io_floor reads and writes the
+# command's files alone (the same bytes in, as many bytes out, each file on a thread): the part of
+# the ratio that no faster code can take away on this machine.
 #
 # Settings (environment):
 #   RATIO_SIZE       drawing size of the ratios in MB, 1 MB = 10^6 bytes (default 100)
@@ -24,6 +26,7 @@ read -r -a rss_sizes <<<"${RATIO_RSS_SIZES:-10 $size}"
 lexdraft=$(realpath "${LEXDRAFT:-$build_dir/lexdraft}")
 generator=$(realpath "$build_dir/bench/generate_drawing")
 measure=$(realpath "$build_dir/bench/measure_run")
+io_floor=$(realpath "$build_dir/bench/io_floor")
 data=${BENCH_DATA:-$build_dir/bench-data}
 mkdir -p "$data"
 data=$(realpath "$data")
@@ -64,17 +67,34 @@ time_flavour() {  # flavour
       iconv -c -f "$encoding" -t UTF-16LE "$drawing"
     measure "$flavour extract" -- "$lexdraft" extract -j 1 --yes "$drawing"
   done
+  local text skeleton
+  text=$(stat -c %s "$base-trans1.txt")
+  skeleton=$(stat -c %s "$base-trans2.txt")
+  for ((r = 0; r < repeat; r++)); do
+    rm -f "$data"/floor.*
+    measure "$flavour io-extract" -- "$io_floor" --read "$drawing" \
+      --write "$data/floor.1=$text" --write "$data/floor.2=$skeleton"
+  done
   for ((r = 0; r < repeat; r++)); do
     rm -f "$data/iconv.out" "$base"-trans.bak "$base"-trans.dxf
     measure "$flavour iconv-out" --stdout "$data/iconv.out" --ok-status 1 -- \
       iconv -c -f UTF-16LE -t "$encoding" "$base-trans2.txt"
     measure "$flavour rebuild" -- "$lexdraft" rebuild -j 1 --yes "$base-trans1.txt"
   done
+  local bak dxf
+  bak=$(stat -c %s "$base-trans.bak")
+  dxf=$(stat -c %s "$base-trans.dxf")
+  for ((r = 0; r < repeat; r++)); do
+    rm -f "$data"/floor.*
+    measure "$flavour io-rebuild" -- "$io_floor" --read "$base-trans1.txt" \
+      --read "$base-trans2.txt" --write "$data/floor.1=$bak" --write "$data/floor.2=$dxf"
+  done
   for ((r = 0; r < repeat; r++)); do
     measure "$flavour wc" -- env LC_ALL=C wc -w "$drawing"
     measure "$flavour count" -- "$lexdraft" count -j 1 "$drawing"
+    measure "$flavour io-count" -- "$io_floor" --read "$drawing"
   done
-  rm -f "$data/iconv.out" "$base"-trans*
+  rm -f "$data/iconv.out" "$data"/floor.* "$base"-trans*
 }
 
 # Peak memory of every command at one size, the XLIFF route included.
@@ -111,7 +131,7 @@ done
 
 echo
 printf '| seconds (median) | %s | %s |\n|---|---|---|\n' "AC1015 (windows-1252)" "AC1027 (UTF-8)"
-for what in extract iconv-in rebuild iconv-out count wc; do
+for what in extract io-extract iconv-in rebuild io-rebuild iconv-out count io-count wc; do
   printf '| %s | %s | %s |\n' "$what" "$(median "ac1015 $what")" "$(median "ac1027 $what")"
 done
 echo
@@ -123,6 +143,10 @@ printf '| rebuild ÷ `iconv -f UTF-16LE -t <encoding>` of the skeleton | %s | %s
   "$(ratio "ac1015 rebuild" "ac1015 iconv-out")" "$(ratio "ac1027 rebuild" "ac1027 iconv-out")"
 printf '| count ÷ `wc -w` | %s | %s |\n' \
   "$(ratio "ac1015 count" "ac1015 wc")" "$(ratio "ac1027 count" "ac1027 wc")"
+printf '| the files alone (io_floor), extract / rebuild / count ÷ the same tool | %s / %s / %s | %s / %s / %s |\n' \
+  "$(ratio "ac1015 io-extract" "ac1015 iconv-in")" "$(ratio "ac1015 io-rebuild" "ac1015 iconv-out")" \
+  "$(ratio "ac1015 io-count" "ac1015 wc")" "$(ratio "ac1027 io-extract" "ac1027 iconv-in")" \
+  "$(ratio "ac1027 io-rebuild" "ac1027 iconv-out")" "$(ratio "ac1027 io-count" "ac1027 wc")"
 for at in "${rss_sizes[@]}"; do
   printf '| peak RSS extract / rebuild / count, %s MB (MB) | %s / %s / %s | %s / %s / %s |\n' "$at" \
     "$(mb "ac1015 $at rss extract")" "$(mb "ac1015 $at rss rebuild")" "$(mb "ac1015 $at rss count")" \
