@@ -55,6 +55,20 @@ median() { tr ' ' '\n' <<<"${walls[$1]}" | grep . | sort -g | awk '{ a[NR] = $1 
 ratio() { awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f", a / b }'; }
 mb() { awk -v k="${peak[$1]}" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
+# io_floor beside a command that wrote two files: its inputs read, as many bytes written.
+time_floor() {  # label first-output second-output input...
+  local label=$1 first second reads=() input
+  first=$(stat -c %s "$2")
+  second=$(stat -c %s "$3")
+  shift 3
+  for input in "$@"; do reads+=(--read "$input"); done
+  for ((r = 0; r < repeat; r++)); do
+    rm -f "$data"/floor.*
+    measure "$label" -- "$io_floor" "${reads[@]}" --write "$data/floor.1=$first" \
+      --write "$data/floor.2=$second"
+  done
+}
+
 # Every output is removed before each run, so that no run pays for freeing the one it replaces.
 time_flavour() {  # flavour
   local flavour=$1 encoding drawing base
@@ -67,28 +81,15 @@ time_flavour() {  # flavour
       iconv -c -f "$encoding" -t UTF-16LE "$drawing"
     measure "$flavour extract" -- "$lexdraft" extract -j 1 --yes "$drawing"
   done
-  local text skeleton
-  text=$(stat -c %s "$base-trans1.txt")
-  skeleton=$(stat -c %s "$base-trans2.txt")
-  for ((r = 0; r < repeat; r++)); do
-    rm -f "$data"/floor.*
-    measure "$flavour io-extract" -- "$io_floor" --read "$drawing" \
-      --write "$data/floor.1=$text" --write "$data/floor.2=$skeleton"
-  done
+  time_floor "$flavour io-extract" "$base-trans1.txt" "$base-trans2.txt" "$drawing"
   for ((r = 0; r < repeat; r++)); do
     rm -f "$data/iconv.out" "$base"-trans.bak "$base"-trans.dxf
     measure "$flavour iconv-out" --stdout "$data/iconv.out" --ok-status 1 -- \
       iconv -c -f UTF-16LE -t "$encoding" "$base-trans2.txt"
     measure "$flavour rebuild" -- "$lexdraft" rebuild -j 1 --yes "$base-trans1.txt"
   done
-  local bak dxf
-  bak=$(stat -c %s "$base-trans.bak")
-  dxf=$(stat -c %s "$base-trans.dxf")
-  for ((r = 0; r < repeat; r++)); do
-    rm -f "$data"/floor.*
-    measure "$flavour io-rebuild" -- "$io_floor" --read "$base-trans1.txt" \
-      --read "$base-trans2.txt" --write "$data/floor.1=$bak" --write "$data/floor.2=$dxf"
-  done
+  time_floor "$flavour io-rebuild" "$base-trans.bak" "$base-trans.dxf" "$base-trans1.txt" \
+    "$base-trans2.txt"
   for ((r = 0; r < repeat; r++)); do
     measure "$flavour wc" -- env LC_ALL=C wc -w "$drawing"
     measure "$flavour count" -- "$lexdraft" count -j 1 "$drawing"
