@@ -14,7 +14,9 @@
 # Settings (environment):
 #   RATIO_SIZE       drawing size of the ratios in MB, 1 MB = 10^6 bytes (default 100)
 #   RATIO_REPEAT     runs per figure (default 3)
-#   RATIO_RSS_SIZES  sizes whose peak memory is shown (default "10 $RATIO_SIZE")
+#   RATIO_RSS_SIZES  sizes whose peak memory is shown (default "10 $RATIO_SIZE"); from about
+#                    150 MB a text-heavy drawing holds more segments than a pair can number, and
+#                    its extraction fails
 #   LEXDRAFT         the binary to measure (default build/lexdraft)
 #   BENCH_DATA       scratch folder (default build/bench-data)
 set -euo pipefail
@@ -44,10 +46,14 @@ encoding_of() { [ "$1" = ac1015 ] && echo WINDOWS-1252 || echo UTF-8; }
 
 declare -A walls peak
 measure() {  # label measure_run-arguments...
-  local label=$1 w u s k status
+  local label=$1 line w u s k status
   shift
-  read -r w u s k status < <("$measure" "$@") || true
-  [ -n "${status:-}" ] || { echo "failed: $*" >&2; exit 1; }
+  # A run that failed measures nothing worth showing.
+  line=$("$measure" "$@") || {
+    echo "failed (${line##* }): $*" >&2
+    exit 1
+  }
+  read -r w u s k status <<<"$line"
   walls[$label]+="$w "
   if [ -z "${peak[$label]:-}" ] || [ "$k" -gt "${peak[$label]}" ]; then peak[$label]=$k; fi
 }
