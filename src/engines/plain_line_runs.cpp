@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "bit_count.h"
+
 namespace lexdraft {
 namespace {
 
@@ -243,7 +245,7 @@ PlainLineRun takeLines(std::size_t n, const char* dst, ResplitState* state, Grou
       // The first line may have started in an earlier group.
       if (!takeLineTo(group + std::countr_zero(bits.lineFeeds))) return taken();
       if (takeInnerLines(dst + group, bits.lineFeeds, state, copyOpen ? copy : nullptr)) {
-        run.lines += std::popcount(bits.lineFeeds) - 1;
+        run.lines += static_cast<std::uint64_t>(countBits(bits.lineFeeds)) - 1;
         lineStart = group + kGroup - std::countl_zero(bits.lineFeeds);
         continue;
       }

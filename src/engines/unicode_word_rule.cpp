@@ -12,6 +12,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "bit_count.h"
+
 namespace lexdraft {
 namespace {
 
@@ -90,19 +92,6 @@ enum : std::uint8_t { kMark = 4, kWordByItself = 8, kSurrogate = 16 };
     return classes;
   }();
   return *table;
-}
-
-// The bits set in x. Without the processor's instruction std::popcount is a library call, dearer
-// than these few steps.
-inline int countBits(std::uint64_t x) {
-#if defined(__POPCNT__)
-  return std::popcount(x);
-#else
-  x -= (x >> 1) & 0x5555555555555555;
-  x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
-  return static_cast<int>((x * 0x0101010101010101) >> 56);
-#endif
 }
 
 bool isHighSurrogate(char16_t u) {
