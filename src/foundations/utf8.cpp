@@ -66,6 +66,45 @@ std::size_t commonSequenceLength(const unsigned char* s, std::size_t n) {
   return 0;
 }
 
+#if defined(__SSE2__)
+// Which 16-bit lanes of v hold a character of two bytes (U+0080 to U+07FF), two mask bits each.
+inline int twoByteLanes(__m128i v) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i fromEighty = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_set1_epi16(0x80), v), zero);
+  const __m128i upToSevenFF = _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(0x7FF)), zero);
+  return _mm_movemask_epi8(_mm_and_si128(fromEighty, upToSevenFF));
+}
+
+// The two bytes of each lane's character, lead byte first.
+inline __m128i twoByteSequences(__m128i v) {
+  const __m128i lead = _mm_or_si128(_mm_srli_epi16(v, 6), _mm_set1_epi16(0xC0));
+  const __m128i trail = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
+  return _mm_or_si128(lead, _mm_slli_epi16(trail, 8));
+}
+#endif
+
+// Encodes the leading units of src that are characters of two bytes, eight or four at a time
+// (the letters of Greek, Cyrillic, Hebrew and Arabic words); returns how many, a multiple of four.
+inline std::size_t encodeTwoByteRun([[maybe_unused]] const char16_t* src,
+                                    [[maybe_unused]] std::size_t n, [[maybe_unused]] char* dst) {
+  std::size_t done = 0;
+#if defined(__SSE2__)
+  for (; done + 8 <= n; done += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + done));
+    if (twoByteLanes(v) != 0xFFFF) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * done), twoByteSequences(v));
+  }
+  if (done + 4 <= n) {
+    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + done));
+    if ((twoByteLanes(v) & 0xFF) == 0xFF) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 2 * done), twoByteSequences(v));
+      done += 4;
+    }
+  }
+#endif
+  return done;
+}
+
 }  // namespace
 
 std::size_t decodeUtf8Into(std::string_view bytes, char16_t* const first, bool* wellFormedOut) {
@@ -153,6 +192,15 @@ std::size_t encodeUtf8Into(std::u16string_view text, char* const first) {
       if (i >= n) break;
     }
     char32_t cp = text[i];
+    // A word of two-byte letters: its fourth unit is one too (the check spares a lone accented
+    // letter among ASCII the attempt).
+    if (cp < 0x800 && i + 4 <= n && text[i + 3] >= 0x80 && text[i + 3] < 0x800) {
+      if (const std::size_t two = encodeTwoByteRun(text.data() + i, n - i, dst)) {
+        dst += 2 * two;
+        i += two - 1;
+        continue;
+      }
+    }
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 &&
         text[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);

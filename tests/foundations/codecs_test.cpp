@@ -285,6 +285,38 @@ TEST(EncodeUtf8, RunsOfMultiByteCharactersComeOutWholeWhateverEndsThem) {
   }
 }
 
+// Words of two-byte letters are encoded four and eight at a time: a run of every length, broken
+// anywhere by a character of another length (the two-byte range's neighbours among them), must
+// come out as each character alone would.
+TEST(EncodeUtf8, WordsOfTwoByteLettersComeOutWhateverBreaksThem) {
+  const std::pair<char16_t, std::string> letters[] = {
+      {u'\u0080', "\xC2\x80"}, {u'\u0416', "\xD0\x96"}, {u'\u05D0', "\xD7\x90"}, {u'\u07FF', "\xDF\xBF"}};
+  const std::pair<char16_t, std::string> breaks[] = {
+      {u'\u007F', "\x7F"}, {u' ', " "}, {u'\u0800', "\xE0\xA0\x80"}, {char16_t(0xD800), "\xEF\xBF\xBD"}};
+  for (std::size_t length = 1; length <= 40; ++length) {
+    for (const auto& [broken, brokenBytes] : breaks) {
+      // at == length: the run unbroken, then the character after it.
+      for (std::size_t at = 0; at <= length; ++at) {
+        std::u16string text;
+        std::string expected;
+        for (std::size_t i = 0; i < length; ++i) {
+          const auto& [letter, bytes] = i == at ? std::pair{broken, brokenBytes} : letters[i % 4];
+          text.push_back(letter);
+          expected += bytes;
+        }
+        if (at == length) {
+          text.push_back(broken);
+          expected += brokenBytes;
+        }
+        std::vector<char> room(3 * text.size() + 8, '~');
+        const std::size_t written = encodeUtf8Into(text, room.data());
+        EXPECT_EQ(std::string(room.data(), written), expected) << length << " letters, at " << at;
+        EXPECT_EQ(std::string(room.end() - 8, room.end()), "~~~~~~~~") << length << " letters";
+      }
+    }
+  }
+}
+
 // Well-formed UTF-8 measured and walked in UTF-16 units agrees with decoding it: for texts of
 // every mix of one- to four-byte characters, the length is the decoded length, and a walk to any
 // unit stops at the character holding it, eight-byte steps cutting characters anywhere.
