@@ -102,6 +102,11 @@ constexpr std::uint32_t fourBytes(char a, char b, char c, char d) {
   return bits;
 }
 
+// Whether the line of n bytes at p is the subclass marker of an MTEXT.
+[[gnu::always_inline]] inline bool isMTextMarker(const char* p, std::size_t n) {
+  return n == 9 && std::memcmp(p, "AcDbMText", 9) == 0;
+}
+
 // Which of the 64 bytes at p are those the lines worth a look start with: spaces, backslashes,
 // "1" or "3", and "A" or "a".
 struct LineMarks {
@@ -155,7 +160,7 @@ struct LineMarks {
   }
   if (n == 7) return std::memcmp(p, "\\U+0020", 7) != 0;
   if (state && n >= 4 && startsWithAcdbAnyCase(p))
-    state->inMText = n == 9 && std::memcmp(p, "AcDbMText", 9) == 0;
+    state->inMText = isMTextMarker(p, n);
   return true;
 }
 
@@ -172,8 +177,7 @@ struct LineMarks {
     return;
   }
   if (n >= 4 && startsWithAcdbAnyCase(p)) {
-    copy.mtextAfter = n == 9 && std::memcmp(p, "AcDbMText", 9) == 0 ? ResplitCopy::MText::Enters
-                                                                     : ResplitCopy::MText::Leaves;
+    copy.mtextAfter = isMTextMarker(p, n) ? ResplitCopy::MText::Enters : ResplitCopy::MText::Leaves;
   }
 }
 
@@ -202,7 +206,7 @@ struct LineMarks {
     const int end = std::countr_zero(lineFeeds >> start << start);
     const int n = end - 1 - start;
     if (n < 4 || !startsWithAcdbAnyCase(p + start)) continue;
-    const bool mtext = n == 9 && std::memcmp(p + start, "AcDbMText", 9) == 0;
+    const bool mtext = isMTextMarker(p + start, static_cast<std::size_t>(n));
     if (state) state->inMText = mtext;
     if (copy) copy->mtextAfter = mtext ? ResplitCopy::MText::Enters : ResplitCopy::MText::Leaves;
     break;

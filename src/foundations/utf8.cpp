@@ -192,8 +192,8 @@ std::size_t encodeUtf8Into(std::u16string_view text, char* const first) {
       if (i >= n) break;
     }
     char32_t cp = text[i];
-    // A word of two-byte letters: its fourth unit is one too (the check spares a lone accented
-    // letter among ASCII the attempt).
+    // A word of two-byte letters, whose fourth unit is one too: a lone accented letter among
+    // ASCII is not worth the attempt.
     if (cp < 0x800 && i + 4 <= n && text[i + 3] >= 0x80 && text[i + 3] < 0x800) {
       if (const std::size_t two = encodeTwoByteRun(text.data() + i, n - i, dst)) {
         dst += 2 * two;
